@@ -1,0 +1,2 @@
+// Entry point of the hotel binary.
+int main() { return 0; }
