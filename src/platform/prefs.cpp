@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -14,7 +13,6 @@
 #include <sstream>
 #include <string_view>
 #include <system_error>
-#include <vector>
 
 namespace hotel {
 
