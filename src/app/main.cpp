@@ -1,2 +1,12 @@
-// Entry point of the hotel binary.
-int main() { return 0; }
+// The hotel binary: play in a window, run headless with scripted input, or validate scene files.
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return hotel::runCommand(args, std::cout, std::cerr);
+}

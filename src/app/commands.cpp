@@ -1,0 +1,99 @@
+#include "app/commands.h"
+
+#include <charconv>
+#include <ostream>
+
+#include "app/headless_run.h"
+#include "app/paths.h"
+#include "app/window_play.h"
+#include "platform/scene_loader.h"
+
+namespace hotel {
+
+namespace {
+constexpr const char* kUsage =
+    "usage: hotel play [--scene NAME] [--fullscreen]\n"
+    "       hotel run --scene NAME [--input FILE] [--seconds S] [--dump-state OUT.json] [--screenshot OUT.png] [--seed N]\n"
+    "       hotel validate [DIR]\n";
+
+bool parseDouble(const std::string& s, double& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && out >= 0;
+}
+
+int runCmd(const std::vector<std::string>& a, std::ostream& err) {
+    RunOptions o;
+    for (std::size_t i = 1; i < a.size(); ++i) {
+        const std::string& k = a[i];
+        if (i + 1 >= a.size()) {
+            err << "hotel run: " << k << " needs a value\n" << kUsage;
+            return 2;
+        }
+        const std::string& v = a[++i];
+        if (k == "--scene") o.scene = v;
+        else if (k == "--input") o.input = v;
+        else if (k == "--dump-state") o.dumpState = v;
+        else if (k == "--screenshot") o.screenshot = v;
+        else if (k == "--seconds") {
+            if (!parseDouble(v, o.seconds)) {
+                err << "hotel run: --seconds needs a number of seconds, got '" << v << "'\n";
+                return 2;
+            }
+        } else if (k == "--seed") {
+            std::uint64_t seed = 0;
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+            if (ec != std::errc() || p != v.data() + v.size()) {
+                err << "hotel run: --seed needs a whole number, got '" << v << "'\n";
+                return 2;
+            }
+            o.seed = seed;
+        } else {
+            err << "hotel run: unknown option '" << k << "'\n" << kUsage;
+            return 2;
+        }
+    }
+    if (o.scene.empty()) {
+        err << "hotel run: --scene NAME is required\n" << kUsage;
+        return 2;
+    }
+    return runHeadless(o, err);
+}
+
+int validateCmd(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+    const std::filesystem::path dir = a.size() > 1 ? std::filesystem::path(a[1]) : contentDir() / "scenes";
+    const AssetCatalog assets({contentDir() / "art"}, {generatedSoundsDir(), contentDir() / "sounds"});
+    SceneLoader loader(assets, dir);
+    auto problems = loader.validate(dir);
+    if (problems.empty()) {
+        out << "every scene file in " << dir.string() << " is good\n";
+        return 0;
+    }
+    for (auto& p : problems) err << p << "\n";
+    return 1;
+}
+}  // namespace
+
+int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        err << kUsage;
+        return 2;
+    }
+    if (args[0] == "run") return runCmd(args, err);
+    if (args[0] == "validate") return validateCmd(args, out, err);
+    if (args[0] == "play") {
+        PlayOptions p;
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            if (args[i] == "--scene" && i + 1 < args.size()) p.scene = args[++i];
+            else if (args[i] == "--fullscreen") p.fullScreen = true;
+            else {
+                err << "hotel play: unknown option '" << args[i] << "'\n" << kUsage;
+                return 2;
+            }
+        }
+        return playInWindow(p, err);
+    }
+    err << "hotel: unknown command '" << args[0] << "'\n" << kUsage;
+    return 2;
+}
+
+}  // namespace hotel

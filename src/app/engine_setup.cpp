@@ -1,0 +1,28 @@
+#include "app/engine_setup.h"
+
+#include <ostream>
+
+#include "app/paths.h"
+#include "platform/engine.h"
+
+namespace hotel {
+
+std::unique_ptr<Engine> makeEngine(EngineKind kind, std::optional<std::uint64_t> seed, bool echoLog) {
+    EngineConfig config;
+    config.contentDir = contentDir();
+    config.generatedSounds = {generatedSoundsDir()};
+    config.seed = seed;
+    config.echoLog = echoLog;
+    if (kind == EngineKind::Window) config.prefsFile = defaultPrefsFile();
+    auto engine = std::make_unique<Engine>(std::move(config));
+    return engine;
+}
+
+bool screenshotsSupported() { return false; }
+
+bool writeScreenshot(Engine&, const std::filesystem::path&, std::ostream& err) {
+    err << "hotel run: screenshots are not available in this build\n";
+    return false;
+}
+
+}  // namespace hotel

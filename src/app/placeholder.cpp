@@ -1,2 +1,0 @@
-// Keeps the game object library non-empty before any game behaviour exists.
-namespace hotel { void gameLibraryAnchor() {} }

@@ -1,0 +1,22 @@
+// A back end that takes part in the frame: physics, animation, particles, audio, drawing.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace hotel {
+
+class EngineModule {
+public:
+    virtual ~EngineModule() = default;
+    // After the behaviours' frame handlers and the timed sequences (physics steps run here).
+    virtual void afterSequences(float /*dt*/) {}
+    // After physics (animation players and particles advance here).
+    virtual void afterPhysics(float /*dt*/) {}
+    // The current scene is about to be destroyed, or a new one has just been attached.
+    virtual void beforeSceneChange() {}
+    virtual void afterSceneLoad() {}
+    // Adds this module's part to the top level of the state dump.
+    virtual void dumpState(nlohmann::json& /*dump*/) const {}
+};
+
+}  // namespace hotel

@@ -1,0 +1,71 @@
+// The table of component and behaviour classes by name: how to make one, its fields and its methods.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace hotel {
+
+class Component;
+class SceneObject;
+class LoadContext;
+
+// Where a copied subtree's links that pointed inside the original now point.
+struct CopyMap {
+    std::unordered_map<const SceneObject*, SceneObject*> objects;
+    std::unordered_map<const Component*, Component*> components;
+};
+
+struct FieldInfo {
+    std::string name;
+    bool sceneField = true;  // set by scene files and copied; false for run-time state, which is only shown
+    std::function<void(Component&, const nlohmann::json&, LoadContext&, const std::string& pointer)> load;
+    std::function<nlohmann::json(const Component&)> dump;
+    std::function<void(const Component& from, Component& to, const CopyMap&)> copy;
+};
+
+struct MethodInfo {
+    std::string name;
+    std::function<void(Component&)> call;
+};
+
+struct ComponentClass {
+    std::string name;
+    std::type_index type = typeid(void);
+    bool isBehaviour = false;
+    bool handlesDrag = false;
+    std::function<std::unique_ptr<Component>()> make;
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+
+    const FieldInfo* field(std::string_view n) const;
+    const MethodInfo* method(std::string_view n) const;
+};
+
+class Registry {
+public:
+    // The one table of the process, filled by static registrars before main.
+    static Registry& instance();
+
+    ComponentClass& add(ComponentClass c);
+    const ComponentClass* find(std::string_view name) const;
+    const ComponentClass* find(std::type_index type) const;
+    std::vector<std::string> names() const;
+
+    // Makes a component of a registered class, tagged with its class.
+    std::unique_ptr<Component> make(const ComponentClass& c) const;
+
+private:
+    std::vector<std::unique_ptr<ComponentClass>> classes_;
+    std::unordered_map<std::string, ComponentClass*> byName_;
+    std::unordered_map<std::type_index, ComponentClass*> byType_;
+};
+
+}  // namespace hotel

@@ -1,0 +1,12 @@
+#include "platform/ui/button.h"
+
+#include "platform/reflect.h"
+
+namespace hotel {
+
+void Button::reflect(ClassBuilder<Button>& c) { c.field("onClick", &Button::onClick); }
+HOTEL_REGISTER(Button, "Button");
+
+void Button::dump(nlohmann::json& entry) const { entry["button"] = {{"enabled", enabled()}}; }
+
+}  // namespace hotel

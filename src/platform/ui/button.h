@@ -1,0 +1,21 @@
+// A pressable control: on release over it, calls its click targets; a disabled button ignores presses.
+#pragma once
+
+#include "platform/component.h"
+#include "platform/event_list.h"
+
+namespace hotel {
+
+template <class T>
+class ClassBuilder;
+
+class Button : public Component {
+public:
+    static void reflect(ClassBuilder<Button>& c);
+
+    EventList onClick;
+
+    void dump(nlohmann::json& entry) const override;
+};
+
+}  // namespace hotel

@@ -1,0 +1,12 @@
+#include "platform/ui/pointer_events.h"
+
+#include "platform/reflect.h"
+
+namespace hotel {
+
+void PointerEvents::reflect(ClassBuilder<PointerEvents>& c) {
+    c.field("down", &PointerEvents::down).field("up", &PointerEvents::up).field("click", &PointerEvents::click);
+}
+HOTEL_REGISTER(PointerEvents, "PointerEvents");
+
+}  // namespace hotel

@@ -1,0 +1,34 @@
+#include "scene_flow/demo_lamp.h"
+
+#include "platform/engine.h"
+#include "platform/reflect.h"
+
+namespace hotel {
+
+void DemoLamp::reflect(ClassBuilder<DemoLamp>& c) {
+    c.field("light", &DemoLamp::light)
+        .field("bulb", &DemoLamp::bulb)
+        .field("offAfter", &DemoLamp::offAfter)
+        .state("isOn", &DemoLamp::isOn)
+        .state("presses", &DemoLamp::presses)
+        .method("onfuncbtn", &DemoLamp::onfuncbtn);
+}
+HOTEL_REGISTER(DemoLamp, "DemoLamp");
+
+void DemoLamp::onfuncbtn() {
+    if (engine().events().selectedName() != "lampButton") return;
+    ++presses;
+    isOn = !isOn;
+    light->setActive(isOn);
+    bulb->color.a = isOn ? 1.0f : 5.0f / 255.0f;
+    if (isOn) start(switchOffLater());
+}
+
+Sequence DemoLamp::switchOffLater() {
+    co_await wait(offAfter);
+    isOn = false;
+    light->setActive(false);
+    bulb->color.a = 5.0f / 255.0f;
+}
+
+}  // namespace hotel
