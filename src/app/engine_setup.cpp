@@ -7,12 +7,12 @@
 
 namespace hotel {
 
-std::unique_ptr<Engine> makeEngine(EngineKind kind, std::optional<std::uint64_t> seed, bool echoLog) {
+std::unique_ptr<Engine> makeEngine(EngineKind kind, const SetupOptions& options) {
     EngineConfig config;
-    config.contentDir = contentDir();
+    config.contentDir = options.contentDir ? *options.contentDir : contentDir();
     config.generatedSounds = {generatedSoundsDir()};
-    config.seed = seed;
-    config.echoLog = echoLog;
+    config.seed = options.seed;
+    config.echoLog = options.echoLog;
     if (kind == EngineKind::Window) config.prefsFile = defaultPrefsFile();
     auto engine = std::make_unique<Engine>(std::move(config));
     return engine;

@@ -13,8 +13,13 @@ class Engine;
 
 enum class EngineKind { Window, Headless };
 
-std::unique_ptr<Engine> makeEngine(EngineKind kind, std::optional<std::uint64_t> seed = std::nullopt,
-                                   bool echoLog = true);
+struct SetupOptions {
+    std::optional<std::uint64_t> seed;
+    bool echoLog = true;
+    std::optional<std::filesystem::path> contentDir;  // none: the game's own content
+};
+
+std::unique_ptr<Engine> makeEngine(EngineKind kind, const SetupOptions& options = {});
 
 bool screenshotsSupported();
 bool writeScreenshot(Engine& engine, const std::filesystem::path& file, std::ostream& err);

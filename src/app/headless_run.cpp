@@ -81,7 +81,9 @@ int runHeadless(const RunOptions& options, std::ostream& err) {
             return 2;
         }
     }
-    auto engine = makeEngine(EngineKind::Headless, options.seed);
+    SetupOptions setup;
+    setup.seed = options.seed;
+    auto engine = makeEngine(EngineKind::Headless, setup);
     if (options.screenshot && !screenshotsSupported()) {
         err << "hotel run: --screenshot needs the drawing back end, which this build does not have yet\n";
         return 2;

@@ -1,0 +1,115 @@
+#include "support/harness.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "app/script.h"
+
+namespace hotel::test {
+
+std::filesystem::path fixtureContent() { return std::filesystem::path(HOTEL_SOURCE_DIR) / "tests/fixtures/content"; }
+
+Harness::Harness(const std::string& scene, std::optional<std::filesystem::path> content, std::uint64_t seed) {
+    SetupOptions o;
+    o.seed = seed;
+    o.echoLog = false;
+    o.contentDir = content;
+    engine_ = makeEngine(EngineKind::Headless, o);
+    auto errors = engine_->loadSceneNow(scene);
+    for (auto& e : errors) ADD_FAILURE() << e;
+    if (!errors.empty()) throw std::runtime_error("scene '" + scene + "' did not load");
+}
+
+void Harness::frame() { engine_->step(kRunFrameTime); }
+
+void Harness::advance(double seconds) {
+    const int frames = static_cast<int>(std::ceil(seconds * 60 - 1e-9));
+    for (int i = 0; i < frames; ++i) frame();
+}
+
+Vec2 Harness::toScreen(Vec2 p) const {
+    const Viewport& vp = engine_->viewport();
+    return {vp.x + p.x * vp.w / kReferenceWidth, vp.y + p.y * vp.h / kReferenceHeight};
+}
+
+Vec2 Harness::screenOf(const std::string& target) {
+    Target t;
+    t.kind = Target::Name;
+    t.name = target;
+    auto p = targetPoint(*engine_, t);
+    if (!p) throw std::runtime_error("no active object matches '" + target + "'");
+    return *p;
+}
+
+void Harness::press(const std::string& target) {
+    const Vec2 at = screenOf(target);
+    engine_->input().push({InputKind::PointerDown, at});
+    frame();
+    engine_->input().push({InputKind::PointerUp, at});
+    frame();
+}
+
+void Harness::tapAt(Vec2 p) {
+    down(p);
+    up(p);
+}
+
+void Harness::drag(const std::string& from, const std::string& to, double seconds) {
+    script("drag \"" + from + "\" -> \"" + to + "\" " + std::to_string(seconds));
+}
+
+void Harness::dragTo(const std::string& from, Vec2 to, double seconds) {
+    script("drag \"" + from + "\" -> " + std::to_string(to.x) + " " + std::to_string(to.y) + " " +
+           std::to_string(seconds));
+}
+
+void Harness::down(Vec2 p) {
+    engine_->input().push({InputKind::PointerDown, toScreen(p)});
+    frame();
+}
+void Harness::move(Vec2 p) {
+    engine_->input().push({InputKind::PointerMove, toScreen(p)});
+    frame();
+}
+void Harness::up(Vec2 p) {
+    engine_->input().push({InputKind::PointerUp, toScreen(p)});
+    frame();
+}
+void Harness::back() {
+    engine_->input().push({InputKind::Back, engine_->input().pointer()});
+    frame();
+}
+
+void Harness::script(const std::string& text) { playScript(*engine_, parseScript(text, "test")); }
+
+SceneObject& Harness::find(const std::string& path) {
+    auto* o = tryFind(path);
+    if (!o) throw std::runtime_error("no object matches '" + path + "'");
+    return *o;
+}
+
+SceneObject* Harness::tryFind(const std::string& path, bool activeOnly) { return engine_->findObject(path, activeOnly); }
+
+std::vector<std::string> Harness::logTexts() const {
+    std::vector<std::string> out;
+    for (auto& l : engine_->log().lines()) out.push_back(l.text);
+    return out;
+}
+
+std::vector<std::string> Harness::errors() const {
+    std::vector<std::string> out;
+    for (auto& l : engine_->log().lines())
+        if (l.level == LogLevel::Error) out.push_back(l.text);
+    return out;
+}
+
+std::vector<std::string> Harness::clips(double since) const {
+    std::vector<std::string> out;
+    for (auto& s : engine_->sounds())
+        if (s.time >= since) out.push_back(s.clip);
+    return out;
+}
+
+}  // namespace hotel::test

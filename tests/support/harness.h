@@ -1,0 +1,62 @@
+// The headless harness: loads a real scene (or a fixture) and drives it like a finger would.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/engine_setup.h"
+#include "app/headless_run.h"
+#include "platform/engine.h"
+
+namespace hotel::test {
+
+// tests/fixtures/content: small scenes made to show one engine rule each.
+std::filesystem::path fixtureContent();
+
+class Harness {
+public:
+    // Loads `scene` from the game's content, or from `content` when given; fails the test on load errors.
+    explicit Harness(const std::string& scene, std::optional<std::filesystem::path> content = std::nullopt,
+                     std::uint64_t seed = 1);
+
+    Engine& engine() { return *engine_; }
+    Engine* operator->() { return engine_.get(); }
+
+    // One frame of 1/60 s, or whole frames covering `seconds` (rounded up).
+    void frame();
+    void advance(double seconds);
+    // A tap through hit testing on the named object (path or last path segments): down, then up.
+    void press(const std::string& target);
+    void tapAt(Vec2 referencePixels);
+    // Pointer down on `from`, one move per frame for `seconds`, up on the frame after arriving.
+    void drag(const std::string& from, const std::string& to, double seconds = 0.25);
+    void dragTo(const std::string& from, Vec2 toReferencePixels, double seconds = 0.25);
+    void down(Vec2 referencePixels);
+    void move(Vec2 referencePixels);
+    void up(Vec2 referencePixels);
+    void back();
+    // Runs a script written in the scripted-input language.
+    void script(const std::string& text);
+
+    SceneObject& find(const std::string& path);  // fails the test when nothing matches
+    SceneObject* tryFind(const std::string& path, bool activeOnly = false);
+    template <class T>
+    T& behaviour(const std::string& path) {
+        auto* b = find(path).get<T>();
+        if (!b) throw std::runtime_error("no such behaviour on " + path);
+        return *b;
+    }
+    std::vector<std::string> logTexts() const;
+    std::vector<std::string> errors() const;
+    // Clip ids played since the start (or since `since` seconds of game time).
+    std::vector<std::string> clips(double since = -1) const;
+    Vec2 screenOf(const std::string& target);
+
+private:
+    Vec2 toScreen(Vec2 referencePixels) const;
+    std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace hotel::test
