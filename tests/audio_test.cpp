@@ -133,7 +133,9 @@ TEST(AudioPool, OverlappingOneShotsPlayOnDistinctSources) {
 }
 
 TEST(AudioPool, AFullPoolGivesTheOldestSourceToTheNewSound) {
-    Rig rig({.maxOneShotSources = 2});
+    AudioOptions twoSources;
+    twoSources.maxOneShotSources = 2;
+    Rig rig(twoSources);
     const Clip& a = rig.longClip("a");
     const Clip& b = rig.longClip("b");
 
