@@ -1,0 +1,110 @@
+// The OpenAL device, its context and the one-shot pool.
+#include "platform/audio/audio_device.h"
+
+#include <AL/al.h>
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/audio/clip.h"
+
+namespace hotel {
+
+void AudioDevice::CloseDevice::operator()(ALCdevice* device) const { alcCloseDevice(device); }
+
+void AudioDevice::DestroyContext::operator()(ALCcontext* context) const {
+    if (alcGetCurrentContext() == context) alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context);
+}
+
+AudioDevice::AudioDevice(Log& log, std::function<double()> clock, AudioOptions options)
+    : log_(log), clock_(std::move(clock)), options_(std::move(options)), recorder_(options_.recordCapacity) {
+    if (alcGetCurrentContext() != nullptr) {
+        goSilent("another audio device is already open");
+        return;
+    }
+    const char* name = options_.deviceName.empty() ? nullptr : options_.deviceName.c_str();
+    device_.reset(alcOpenDevice(name));
+    if (!device_) {
+        goSilent(name ? "no sound device named '" + options_.deviceName + "'" : std::string("no sound device"));
+        return;
+    }
+    context_.reset(alcCreateContext(device_.get(), nullptr));
+    if (!context_ || alcMakeContextCurrent(context_.get()) == ALC_FALSE) {
+        goSilent("the sound device gave no context");
+        return;
+    }
+    log_.info(std::string("audio: playing through ") + alcGetString(device_.get(), ALC_DEVICE_SPECIFIER));
+}
+
+AudioDevice::~AudioDevice() {
+    assert(liveVoices_ == 0 && "destroy every Voice before the AudioDevice");
+    assert(liveLibraries_ == 0 && "destroy the ClipLibrary before the AudioDevice");
+    // Spelled out so that reordering the members cannot break it: sources, context, device.
+    pool_.clear();
+    context_.reset();
+    device_.reset();
+}
+
+void AudioDevice::goSilent(const std::string& why) {
+    context_.reset();
+    device_.reset();
+    log_.error("audio: " + why + "; the game runs silent");
+}
+
+void AudioDevice::record(std::string clip, std::string source) {
+    recorder_.record({std::move(clip), std::move(source), clock_ ? clock_() : 0.0});
+}
+
+std::optional<std::size_t> AudioDevice::playOneShot(const Clip& clip, float gain, float pitch, std::string source) {
+    record(clip.id(), std::move(source));
+    if (isSilent() || clip.buffer() == 0) return std::nullopt;
+    const auto slot = takeOneShotSlot();
+    if (!slot) return std::nullopt;
+    OneShot& shot = pool_[*slot];
+    shot.source.setBuffer(clip.buffer());
+    shot.source.setGain(gain);
+    shot.source.setPitch(pitch);
+    shot.source.setLooping(false);
+    shot.source.play();
+    shot.started = ++oneShotsStarted_;
+    return slot;
+}
+
+std::optional<std::size_t> AudioDevice::takeOneShotSlot() {
+    const auto free = std::find_if(pool_.begin(), pool_.end(), [](const OneShot& s) { return !s.source.isPlaying(); });
+    if (free != pool_.end()) return static_cast<std::size_t>(free - pool_.begin());
+    if (pool_.size() < options_.maxOneShotSources) {
+        if (AlSource source = AlSource::create()) {
+            pool_.push_back({std::move(source), 0});
+            return pool_.size() - 1;
+        }
+    }
+    if (pool_.empty()) {
+        if (!poolExhaustedLogged_) log_.error("audio: no source for one-shots; they are not heard");
+        poolExhaustedLogged_ = true;
+        return std::nullopt;
+    }
+    // Everything is busy: the sound that started first gives way.
+    const auto oldest = std::min_element(pool_.begin(), pool_.end(),
+                                         [](const OneShot& a, const OneShot& b) { return a.started < b.started; });
+    return static_cast<std::size_t>(oldest - pool_.begin());
+}
+
+void AudioDevice::stopOneShots() {
+    for (OneShot& shot : pool_) shot.source.setBuffer(0);
+}
+
+std::vector<std::size_t> AudioDevice::busyOneShotSources() const {
+    std::vector<std::size_t> busy;
+    for (std::size_t i = 0; i < pool_.size(); ++i)
+        if (pool_[i].source.isPlaying()) busy.push_back(i);
+    return busy;
+}
+
+std::optional<AlSourceState> AudioDevice::oneShotState(std::size_t slot) const {
+    if (slot >= pool_.size()) return std::nullopt;
+    return pool_[slot].source.state();
+}
+
+}  // namespace hotel

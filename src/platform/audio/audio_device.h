@@ -1,0 +1,86 @@
+// The OpenAL device and context, the pool of sources that mixes overlapping one-shots, and the play record.
+// Without a device the game runs silent: every call still works and every play is still recorded.
+#pragma once
+
+#include <AL/alc.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/audio/al_handles.h"
+#include "platform/audio/audio_recorder.h"
+#include "platform/log.h"
+
+namespace hotel {
+
+class Clip;
+
+struct AudioOptions {
+    std::string deviceName;                // empty: the system's default device
+    std::size_t maxOneShotSources = 32;    // the pool grows to this, then reuses the oldest one-shot
+    std::size_t recordCapacity = 4096;
+};
+
+// OpenAL has one current context per process, so only one device is live at a time; a second one runs silent.
+// Destroy every Voice and the ClipLibrary before the device (a debug build asserts it).
+class AudioDevice {
+public:
+    AudioDevice(Log& log, std::function<double()> clock, AudioOptions options = {});
+    ~AudioDevice();
+    // Pinned: voices and the clip library hold on to it.
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+
+    bool isSilent() const { return context_ == nullptr; }
+
+    // Plays `clip` once on a free pool source, mixed with whatever else plays; `source` labels the record.
+    // Returns the pool slot used, or nothing when silent.
+    std::optional<std::size_t> playOneShot(const Clip& clip, float gain, float pitch, std::string source);
+    void stopOneShots();
+
+    std::size_t oneShotSourceCount() const { return pool_.size(); }
+    std::vector<std::size_t> busyOneShotSources() const;
+    std::optional<AlSourceState> oneShotState(std::size_t slot) const;
+
+    void record(std::string clip, std::string source);
+    const AudioRecorder& recorder() const { return recorder_; }
+    AudioRecorder& recorder() { return recorder_; }
+
+private:
+    friend class Voice;
+    friend class ClipLibrary;
+
+    struct CloseDevice {
+        void operator()(ALCdevice* device) const;
+    };
+    struct DestroyContext {
+        void operator()(ALCcontext* context) const;
+    };
+    struct OneShot {
+        AlSource source;
+        std::uint64_t started = 0;
+    };
+
+    void goSilent(const std::string& why);
+    std::optional<std::size_t> takeOneShotSlot();
+
+    Log& log_;
+    std::function<double()> clock_;
+    AudioOptions options_;
+    AudioRecorder recorder_;
+    // Declared in the order they are made; destroyed in reverse: sources, then context, then device.
+    std::unique_ptr<ALCdevice, CloseDevice> device_;
+    std::unique_ptr<ALCcontext, DestroyContext> context_;
+    std::vector<OneShot> pool_;
+    std::uint64_t oneShotsStarted_ = 0;
+    bool poolExhaustedLogged_ = false;
+    std::size_t liveVoices_ = 0;
+    std::size_t liveLibraries_ = 0;
+};
+
+}  // namespace hotel

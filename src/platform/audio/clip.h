@@ -1,0 +1,35 @@
+// A decoded sound by asset id, held in an AL buffer for as long as its library lives.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/audio/al_handles.h"
+#include "platform/audio/pcm.h"
+
+namespace hotel {
+
+class Clip {
+public:
+    // The samples themselves are not kept: AL holds them. A silent device gives an empty buffer.
+    Clip(std::string id, const Pcm& pcm, AlBuffer buffer)
+        : id_(std::move(id)), sampleRate_(pcm.sampleRate), channels_(pcm.channels), frames_(pcm.frames()),
+          buffer_(std::move(buffer)) {}
+
+    const std::string& id() const { return id_; }
+    int sampleRate() const { return sampleRate_; }
+    int channels() const { return channels_; }
+    std::size_t frames() const { return frames_; }
+    double duration() const { return static_cast<double>(frames_) / sampleRate_; }
+
+    ALuint buffer() const { return buffer_.id(); }  // 0 when the device is silent
+
+private:
+    std::string id_;
+    int sampleRate_;
+    int channels_;
+    std::size_t frames_;
+    AlBuffer buffer_;
+};
+
+}  // namespace hotel

@@ -1,0 +1,45 @@
+// Clips by asset id, found as <id>.wav or <id>.ogg in an ordered list of directories, decoded once and kept.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio/clip.h"
+#include "platform/log.h"
+
+namespace hotel {
+
+class AudioDevice;
+
+// Destroy it after every Voice that plays its clips and before the AudioDevice.
+class ClipLibrary {
+public:
+    // The first directory that holds the id wins; within one, .wav before .ogg.
+    ClipLibrary(AudioDevice& device, Log& log, std::vector<std::filesystem::path> directories);
+    ~ClipLibrary();
+    // Pinned: voices hold pointers to its clips.
+    ClipLibrary(const ClipLibrary&) = delete;
+    ClipLibrary& operator=(const ClipLibrary&) = delete;
+
+    // Nothing when no file holds the id or it cannot be decoded (logged once, with the file and the reason);
+    // the caller decides what that means. The clip lives as long as the library.
+    const Clip* find(const std::string& id);
+    // For load-time checks: true when find() gives a clip. Decodes it now, so play never waits for it.
+    bool exists(const std::string& id) { return find(id) != nullptr; }
+
+    std::optional<std::filesystem::path> locate(const std::string& id) const;
+
+private:
+    std::optional<Clip> load(const std::string& id);
+
+    AudioDevice& device_;
+    Log& log_;
+    std::vector<std::filesystem::path> directories_;
+    // An empty entry remembers a failure, so a missing clip is not searched for on every press.
+    std::unordered_map<std::string, std::optional<Clip>> clips_;
+};
+
+}  // namespace hotel

@@ -1,0 +1,87 @@
+// A voice: one AL source with its own settings.
+#include "platform/audio/voice.h"
+
+#include <utility>
+
+#include "platform/audio/audio_device.h"
+#include "platform/audio/clip.h"
+
+namespace hotel {
+
+Voice::Voice(AudioDevice& device, std::string label) : device_(&device), label_(std::move(label)) {
+    ++device_->liveVoices_;
+    if (device_->isSilent()) return;
+    source_ = AlSource::create();
+    if (!source_) device_->log_.error("audio: no source left for '" + label_ + "'; it stays silent");
+}
+
+Voice::~Voice() {
+    if (device_ != nullptr) --device_->liveVoices_;
+}
+
+Voice::Voice(Voice&& other) noexcept
+    : device_(std::exchange(other.device_, nullptr)), label_(std::move(other.label_)),
+      source_(std::move(other.source_)), clip_(std::exchange(other.clip_, nullptr)), gain_(other.gain_),
+      pitch_(other.pitch_), looping_(other.looping_) {}
+
+Voice& Voice::operator=(Voice&& other) noexcept {
+    if (this == &other) return *this;
+    if (device_ != nullptr) --device_->liveVoices_;
+    device_ = std::exchange(other.device_, nullptr);
+    label_ = std::move(other.label_);
+    source_ = std::move(other.source_);
+    clip_ = std::exchange(other.clip_, nullptr);
+    gain_ = other.gain_;
+    pitch_ = other.pitch_;
+    looping_ = other.looping_;
+    return *this;
+}
+
+void Voice::setClip(const Clip* clip) {
+    clip_ = clip;
+    if (source_) source_.setBuffer(clip_ != nullptr ? clip_->buffer() : 0);
+}
+
+void Voice::setGain(float gain) {
+    gain_ = gain;
+    if (source_ && !source_.setGain(gain)) refused("volume", gain);
+}
+
+void Voice::setPitch(float pitch) {
+    pitch_ = pitch;
+    if (source_ && !source_.setPitch(pitch)) refused("pitch", pitch);
+}
+
+void Voice::setLooping(bool looping) {
+    looping_ = looping;
+    if (source_) source_.setLooping(looping);
+}
+
+void Voice::refused(const char* what, float value) {
+    device_->log_.error("audio: '" + label_ + "' cannot take " + what + " " + std::to_string(value) +
+                        "; it keeps the last one it took");
+}
+
+void Voice::play() {
+    if (device_ == nullptr) return;
+    device_->record(clip_ != nullptr ? clip_->id() : std::string(), label_);
+    if (source_ && clip_ != nullptr && clip_->buffer() != 0) source_.play();
+}
+
+void Voice::stop() {
+    if (source_) source_.stop();
+}
+
+bool Voice::isPlaying() const { return source_ && source_.isPlaying(); }
+
+std::optional<std::size_t> Voice::playOneShot(const Clip& clip, float volumeScale) {
+    if (device_ == nullptr) return std::nullopt;
+    return device_->playOneShot(clip, gain_ * volumeScale, pitch_, label_);
+}
+
+std::optional<AlSourceState> Voice::alState() const {
+    if (!source_) return std::nullopt;
+    return source_.state();
+}
+
+}  // namespace hotel

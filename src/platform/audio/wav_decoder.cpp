@@ -1,0 +1,57 @@
+// WAV decoding through SDL, converted to 16-bit samples with SDL_AudioCVT where the file holds another format.
+#include <SDL.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/audio/clip_decoders.h"
+
+namespace hotel {
+
+namespace {
+
+struct WavFree {
+    void operator()(Uint8* data) const { SDL_FreeWAV(data); }
+};
+
+}  // namespace
+
+Decoded decodeWav(const std::filesystem::path& file) {
+    SDL_RWops* stream = SDL_RWFromFile(file.c_str(), "rb");
+    if (stream == nullptr) return Decoded::failure(SDL_GetError());
+
+    SDL_AudioSpec spec{};
+    Uint8* raw = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV_RW(stream, 1, &spec, &raw, &length) == nullptr) return Decoded::failure(SDL_GetError());
+    const std::unique_ptr<Uint8, WavFree> owned(raw);
+    if (spec.channels == 0 || spec.freq <= 0) return Decoded::failure("no channels or no sample rate");
+
+    const int channels = spec.channels >= 2 ? 2 : 1;
+    SDL_AudioCVT cvt{};
+    const int needed =
+        SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, static_cast<Uint8>(channels),
+                          spec.freq);
+    if (needed < 0) return Decoded::failure(SDL_GetError());
+
+    std::vector<Uint8> bytes(raw, raw + length);
+    if (needed > 0) {
+        cvt.len = static_cast<int>(length);
+        bytes.resize(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
+        cvt.buf = bytes.data();
+        if (SDL_ConvertAudio(&cvt) < 0) return Decoded::failure(SDL_GetError());
+        bytes.resize(static_cast<std::size_t>(cvt.len_cvt));
+    }
+
+    // AL refuses a buffer that ends inside a frame.
+    const std::size_t frameBytes = sizeof(std::int16_t) * static_cast<std::size_t>(channels);
+    const std::size_t frames = bytes.size() / frameBytes;
+    if (frames == 0) return Decoded::failure("no samples");
+
+    Pcm pcm{spec.freq, channels, std::vector<std::int16_t>(frames * static_cast<std::size_t>(channels))};
+    std::memcpy(pcm.samples.data(), bytes.data(), frames * frameBytes);
+    return {std::move(pcm), {}};
+}
+
+}  // namespace hotel
