@@ -58,7 +58,8 @@ TEST(SoundgenPitch, NoteNamesFollowEqualTemperamentFromA440) {
         ASSERT_TRUE(hz) << c.name;
         EXPECT_NEAR(*hz, c.hz, 1e-3) << c.name;
     }
-    for (const char* bad : {"H4", "A", "a4", "A10", "C#", "Cx4", "A4.5", ""}) EXPECT_FALSE(sg::noteFrequency(bad)) << bad;
+    for (const char* bad : {"H4", "A", "a4", "A10", "C#", "Cx4", "A4.5", ""})
+        EXPECT_FALSE(sg::noteFrequency(bad)) << bad;
 }
 
 TEST(SoundgenRender, EveryWaveSoundsAtItsNotesFrequencyForItsLength) {
@@ -100,7 +101,9 @@ TEST(SoundgenRender, MixIsNormalisedToThePeakAndFadedAtBothEnds) {
         const char* settings;
         double peak;
     };
-    const std::string loud = "voice\nwave saw\ngain 9\nnote C3 at 0 for 0.5\nvoice\nwave square\nnote G3 at 0.1 for 0.5\n";
+    const std::string loud =
+        "voice\nwave saw\ngain 9\nnote C3 at 0 for 0.5\n"
+        "voice\nwave square\nnote G3 at 0.1 for 0.5\n";
     for (const Case& c : {Case{"", 0.708}, Case{"peak -6\n", 0.501}}) {
         const auto s = renderText(c.settings + loud);
         EXPECT_NEAR(peak(s), c.peak, 0.002) << c.settings;
@@ -198,7 +201,8 @@ TEST_F(SoundgenCommand, WritesA16BitMonoWavAtTheRecipesLevel) {
     EXPECT_EQ(u16(34), 16);      // bits
     EXPECT_EQ(u32(40), 2 * at(0.5));
     int top = 0;
-    for (std::size_t i = 44; i + 1 < b.size(); i += 2) top = std::max(top, std::abs(static_cast<int>(static_cast<std::int16_t>(u16(i)))));
+    for (std::size_t i = 44; i + 1 < b.size(); i += 2)
+        top = std::max(top, std::abs(static_cast<int>(static_cast<std::int16_t>(u16(i)))));
     EXPECT_NEAR(top, 0.708 * 32767, 40);
 }
 
