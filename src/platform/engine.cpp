@@ -178,8 +178,11 @@ std::vector<std::string> Engine::loadSceneNow(const std::string& name) {
     auto result = loader.load(name, this);
     if (!result.scene) return result.errors;
     for (auto& m : modules_) m->beforeSceneChange();
-    if (current_)
-        for (auto& r : current_->roots()) destroyNow(*r);
+    if (current_) {
+        std::vector<SceneObject*> old;
+        for (auto& r : current_->roots()) old.push_back(r.get());
+        for (auto* r : old) destroyNow(*r);
+    }
     graveyard_.clear();
     current_ = std::move(result.scene);
     scenesLoaded_.push_back(name);
