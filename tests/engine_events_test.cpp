@@ -64,7 +64,7 @@ TEST(PointerEvents, UpReachesABehaviourOnAnotherObject) {
     Harness h("engine_controls", test::fixtureContent());
     auto& host = h.behaviour<Probe>("host");
     h.tapAt(kButton1);
-    host.seenSelected = "?";
+    ASSERT_EQ(host.seenSelected, "button1");
     h.press("pad");
     EXPECT_EQ(host.seenSelected, "");  // the pad is no button: the press cleared the selection
 }

@@ -1,0 +1,86 @@
+// `hotel run`: scripted input against the demo scene, the state dump, and the ways a run is refused.
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/commands.h"
+#include "support/harness.h"
+
+using namespace hotel;
+
+namespace {
+
+class Run : public ::testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("hotel-run-" + std::to_string(::getpid()));
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    int run(const std::string& script, std::vector<std::string> extra = {}) {
+        std::ofstream(dir / "in.txt") << script;
+        std::vector<std::string> args{"run", "--scene", "demo", "--input", (dir / "in.txt").string(),
+                                      "--dump-state", (dir / "s.json").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::ostringstream out;
+        err.str("");
+        return runCommand(args, out, err);
+    }
+    nlohmann::json dump() { return nlohmann::json::parse(std::ifstream(dir / "s.json")); }
+    const nlohmann::json& object(const nlohmann::json& d, const std::string& path) {
+        for (auto& o : d["objects"])
+            if (o["path"] == path) return o;
+        throw std::runtime_error("no " + path);
+    }
+    std::ostringstream err;
+};
+
+TEST_F(Run, PlaysTheScriptAndDumpsTheState) {
+    ASSERT_EQ(run("tap lampButton\nwait 0.5\n", {"--seconds", "1"}), 0) << err.str();
+    auto d = dump();
+    EXPECT_EQ(d["scene"], "demo");
+    EXPECT_NEAR(d["time"].get<double>(), 1.0, 1e-6);
+    EXPECT_EQ(d["scenesLoaded"], nlohmann::json::array({"demo"}));
+    EXPECT_EQ(d["selected"], "lampButton");
+    EXPECT_EQ(d["quit"], false);
+    auto& lamp = object(d, "Canvas/lamp/light");
+    EXPECT_EQ(lamp["active"], true);
+    EXPECT_EQ(lamp["parent"], "Canvas/lamp");
+    auto& canvas = object(d, "Canvas");
+    EXPECT_EQ(canvas["behaviours"][0]["class"], "DemoLamp");
+    EXPECT_EQ(canvas["behaviours"][0]["fields"]["light"], "Canvas/lamp/light");
+    EXPECT_EQ(canvas["behaviours"][0]["fields"]["presses"], 1);
+    auto& button = object(d, "Canvas/lampButton");
+    EXPECT_EQ(button["button"]["enabled"], true);
+    EXPECT_EQ(button["index"], 2);
+    std::set<int> ids;
+    for (auto& o : d["objects"]) ids.insert(o["id"].get<int>());
+    EXPECT_EQ(ids.size(), d["objects"].size());
+}
+
+TEST_F(Run, TheLampGoesOffByItselfInGameTime) {
+    ASSERT_EQ(run("tap lampButton\n", {"--seconds", "3"}), 0) << err.str();
+    EXPECT_EQ(object(dump(), "Canvas/lamp/light")["active"], false);
+}
+
+TEST_F(Run, ATargetThatMatchesNothingStopsTheRunWithItsLine) {
+    EXPECT_EQ(run("wait 0.1\n\ntap \"no such thing\"\n"), 2);
+    EXPECT_EQ(err.str(), (dir / "in.txt").string() + ":3: no active object matches 'no such thing'\n");
+}
+
+TEST_F(Run, AHiddenTargetMatchesNothing) {
+    EXPECT_EQ(run("tap light\n"), 2);
+    EXPECT_NE(err.str().find(":1: no active object matches 'light'"), std::string::npos) << err.str();
+}
+
+TEST_F(Run, BadScriptsAndOptionsAreRefused) {
+    EXPECT_EQ(run("jump lampButton\n"), 2);
+    EXPECT_NE(err.str().find(":1: "), std::string::npos) << err.str();
+    EXPECT_EQ(run("", {"--seconds", "soon"}), 2);
+    std::ostringstream out, e;
+    EXPECT_EQ(runCommand({"run", "--scene", "no_such_scene"}, out, e), 1);
+    EXPECT_EQ(runCommand({"run"}, out, e), 2);
+}
+
+}  // namespace
