@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "app/paths.h"
+#include "platform/audio/audio_module.h"
 #include "platform/engine.h"
 
 namespace hotel {
@@ -15,6 +16,9 @@ std::unique_ptr<Engine> makeEngine(EngineKind kind, const SetupOptions& options)
     config.echoLog = options.echoLog;
     if (kind == EngineKind::Window) config.prefsFile = defaultPrefsFile();
     auto engine = std::make_unique<Engine>(std::move(config));
+    AudioOptions audio;
+    audio.announceDevice = kind == EngineKind::Window;
+    engine->addModule(std::make_unique<AudioModule>(*engine, audio));
     return engine;
 }
 

@@ -34,7 +34,8 @@ AudioDevice::AudioDevice(Log& log, std::function<double()> clock, AudioOptions o
         goSilent("the sound device gave no context");
         return;
     }
-    log_.info(std::string("audio: playing through ") + alcGetString(device_.get(), ALC_DEVICE_SPECIFIER));
+    if (options_.announceDevice)
+        log_.info(std::string("audio: playing through ") + alcGetString(device_.get(), ALC_DEVICE_SPECIFIER));
 }
 
 AudioDevice::~AudioDevice() {

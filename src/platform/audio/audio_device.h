@@ -24,6 +24,7 @@ struct AudioOptions {
     std::string deviceName;                // empty: the system's default device
     std::size_t maxOneShotSources = 32;    // the pool grows to this, then reuses the oldest one-shot
     std::size_t recordCapacity = 4096;
+    bool announceDevice = true;            // an info line naming the device; headless runs keep their log clean
 };
 
 // OpenAL has one current context per process, so only one device is live at a time; a second one runs silent.

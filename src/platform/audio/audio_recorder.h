@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,15 @@ public:
     explicit AudioRecorder(std::size_t capacity = 4096) : capacity_(capacity) {}
 
     void record(PlayRecord play);
+    // Hears every record as it is made (the engine mirrors them into its own list).
+    void setListener(std::function<void(const PlayRecord&)> listener) { listener_ = std::move(listener); }
     std::vector<PlayRecord> plays() const { return {plays_.begin(), plays_.end()}; }
     void clear() { plays_.clear(); }
 
 private:
     std::size_t capacity_;
     std::deque<PlayRecord> plays_;
+    std::function<void(const PlayRecord&)> listener_;
 };
 
 }  // namespace hotel

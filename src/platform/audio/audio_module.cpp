@@ -1,0 +1,39 @@
+// The engine's audio module: device, clips, and the play record mirrored into the engine.
+#include "platform/audio/audio_module.h"
+
+#include "platform/engine.h"
+
+namespace hotel {
+
+AudioModule::AudioModule(Engine& engine, AudioOptions options)
+    : engine_(engine), device_(engine.log(), [&engine] { return engine.time(); }, std::move(options)),
+      clips_(device_, engine.log(), engine.assets().soundDirs()) {
+    device_.recorder().setListener([&engine](const PlayRecord& r) {
+        engine.sounds().push_back({r.clip, r.source, r.time});
+    });
+}
+
+const Clip* AudioModule::clip(const std::string& id, const std::string& requester) {
+    if (id.empty()) {
+        reportOnce("unset\n" + requester, "audio: '" + requester + "' was asked to play a clip that is not set");
+        return nullptr;
+    }
+    if (const Clip* found = clips_.find(id)) return found;
+    // A file that is there but broken was already reported by the library.
+    if (clips_.locate(id)) return nullptr;
+    const auto file = engine_.assets().clipFile(id);
+    if (file.extension() == ".sound")
+        reportOnce("clip\n" + id, "audio: clip '" + id + "' (asked for by '" + requester + "') has a recipe, " +
+                           file.string() + ", but was never rendered; it is not heard");
+    else
+        reportOnce("clip\n" + id, "audio: no clip '" + id + "' (asked for by '" + requester + "'); it is not heard");
+    return nullptr;
+}
+
+void AudioModule::recordUnheard(const std::string& clip, const std::string& source) { device_.record(clip, source); }
+
+void AudioModule::reportOnce(const std::string& key, const std::string& text, LogLevel level) {
+    if (reported_.insert(key).second) engine_.log().write(level, text);
+}
+
+}  // namespace hotel

@@ -1,0 +1,155 @@
+// The audio-source component: a voice of its own, one-shots on the pool, and the play record.
+#include "platform/audio/audio_source.h"
+
+#include <algorithm>
+
+#include "platform/audio/audio_module.h"
+#include "platform/audio/clip.h"
+#include "platform/engine.h"
+#include "platform/reflect.h"
+
+namespace hotel {
+
+void AudioSource::reflect(ClassBuilder<AudioSource>& c) {
+    c.field("clip", &AudioSource::clip_)
+        .field("volume", &AudioSource::volume_)
+        .field("pitch", &AudioSource::pitch_)
+        .field("loop", &AudioSource::loop_)
+        .field("playOnStart", &AudioSource::playOnStart)
+        .method("play", &AudioSource::play)
+        .method("stop", &AudioSource::stop);
+}
+HOTEL_REGISTER(AudioSource, "AudioSource");
+
+Engine* AudioSource::engineOrNull() const { return object().engine(); }
+
+AudioModule* AudioSource::audio() const {
+    Engine* engine = engineOrNull();
+    return engine ? engine->module<AudioModule>() : nullptr;
+}
+
+Voice& AudioSource::voice(AudioModule& audio) {
+    if (!voice_) {
+        volume_ = std::clamp(volume_, 0.0f, 1.0f);
+        voice_.emplace(audio.device(), object().path());
+        voice_->setGain(volume_);
+        voice_->setPitch(pitch_);
+        voice_->setLooping(loop_);
+        resolveClip(audio);
+    }
+    return *voice_;
+}
+
+void AudioSource::resolveClip(AudioModule& audio) {
+    // An unset clip is only worth a line when someone asks to hear it.
+    voice_->setClip(clip_.empty() ? nullptr : audio.clip(clip_.id, object().path()));
+    startedAt_.reset();
+}
+
+void AudioSource::setClip(ClipId clip) {
+    clip_ = std::move(clip);
+    if (AudioModule* a = audio(); a && voice_) resolveClip(*a);
+}
+
+void AudioSource::setVolume(float volume) {
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
+    if (voice_) voice_->setGain(volume_);
+}
+
+void AudioSource::setPitch(float pitch) {
+    pitch_ = pitch;
+    if (voice_) voice_->setPitch(pitch_);
+}
+
+void AudioSource::setLoop(bool loop) {
+    loop_ = loop;
+    if (voice_) voice_->setLooping(loop_);
+}
+
+bool AudioSource::admit(const std::string& path) {
+    if (object().destroyed()) return false;
+    if (enabled() && object().activeInTree()) return true;
+    if (AudioModule* a = audio())
+        a->reportOnce("inactive\n" + path, "audio: '" + path + "' is not active; what it is asked to play is not played",
+                      LogLevel::Info);
+    return false;
+}
+
+void AudioSource::recordWithoutAudio(const std::string& clip, const std::string& path) {
+    if (Engine* engine = engineOrNull()) engine->sounds().push_back({clip, path, engine->time()});
+}
+
+void AudioSource::play() {
+    const std::string path = object().path();
+    if (!admit(path)) return;
+    AudioModule* a = audio();
+    if (!a) return recordWithoutAudio(clip_.id, path);
+    Voice& v = voice(*a);
+    v.setLabel(path);
+    if (v.clip() == nullptr || v.clip()->id() != clip_.id) v.setClip(a->clip(clip_.id, path));
+    if (v.clip() == nullptr) {
+        startedAt_.reset();
+        return a->recordUnheard(clip_.id, path);
+    }
+    v.play();
+    startedAt_ = engineOrNull()->time();
+}
+
+void AudioSource::stop() {
+    if (voice_) voice_->stop();
+    startedAt_.reset();
+}
+
+void AudioSource::playOneShot(const ClipId& clip, float volumeScale) {
+    const std::string path = object().path();
+    if (!admit(path)) return;
+    AudioModule* a = audio();
+    if (!a) return recordWithoutAudio(clip.id, path);
+    Voice& v = voice(*a);
+    v.setLabel(path);
+    // AL refuses a negative gain and the pool source would keep the last sound's.
+    if (const Clip* found = a->clip(clip.id, path)) v.playOneShot(*found, std::max(volumeScale, 0.0f));
+    else a->recordUnheard(clip.id, path);
+}
+
+bool AudioSource::isPlaying() const {
+    if (!voice_) return false;
+    if (auto al = voice_->alState()) return al->playing;
+    // Not heard (no device, or no AL source left): the game still sees the clip it asked for.
+    const Clip* playing = voice_->clip();
+    if (!startedAt_ || playing == nullptr) return false;
+    const double elapsed = engineOrNull()->time() - *startedAt_;
+    return loop_ || pitch_ <= 0 || elapsed * pitch_ < playing->duration();
+}
+
+std::optional<AlSourceState> AudioSource::alState() const {
+    return voice_ ? voice_->alState() : std::nullopt;
+}
+
+void AudioSource::dump(nlohmann::json& entry) const {
+    entry["audio"] = {{"clip", clip_.empty() ? nlohmann::json() : nlohmann::json(clip_.id)},
+                      {"volume", volume_},
+                      {"pitch", pitch_},
+                      {"loop", loop_},
+                      {"playing", isPlaying()}};
+}
+
+void AudioSource::onAttached() {
+    volume_ = std::clamp(volume_, 0.0f, 1.0f);
+    // Decodes the clip now, so that play never waits for it.
+    if (AudioModule* a = audio()) voice(*a);
+}
+
+void AudioSource::onLiveChanged(bool live) {
+    if (!live) return stop();
+    if (wentLive_) return;
+    wentLive_ = true;
+    if (playOnStart) play();
+}
+
+void AudioSource::onDetached() {
+    voice_.reset();
+    startedAt_.reset();
+}
+
+}  // namespace hotel
