@@ -20,6 +20,7 @@ TEST(SceneFile, TemplatesTakeOverridesAndKeepTheirLinksRelative) {
     EXPECT_FLOAT_EQ(second.localPosition().x, 2);
     EXPECT_EQ(first.get<test::Probe>()->target.get(), first.findChild("inner"));
     EXPECT_EQ(second.get<test::Probe>()->target.get(), second.findChild("inner"));
+    EXPECT_EQ(second.findChild("inner")->get<test::Probe>()->target.get(), &second);  // ".." climbs
 }
 
 struct BadFile {

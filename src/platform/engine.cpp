@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 #include <random>
 
 #include "platform/registry.h"
@@ -37,7 +40,27 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), events_(*this)
     }
     prefs_ = std::make_unique<Prefs>(*config_.prefsFile, log_);
     kept_ = std::make_unique<Scene>("kept", this);
+    loadSettings();
     spriteSize = [](const SpriteId&) { return Vec2{100, 100}; };
+}
+
+void Engine::loadSettings() {
+    const auto file = config_.contentDir / "settings.json";
+    std::ifstream in(file);
+    if (!in) return;
+    try {
+        const auto doc = nlohmann::json::parse(in, nullptr, true, true);
+        for (auto& [key, value] : doc.items())
+            if (value.is_string()) settings_[key] = value.get<std::string>();
+            else log_.error(file.string() + ": setting '" + key + "' is not a text; ignored");
+    } catch (const nlohmann::json::exception& e) {
+        log_.error(file.string() + ": not valid JSON, settings ignored: " + e.what());
+    }
+}
+
+std::string Engine::setting(const std::string& key, const std::string& fallback) const {
+    auto it = settings_.find(key);
+    return it == settings_.end() ? fallback : it->second;
 }
 
 Engine::~Engine() {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +62,8 @@ public:
     const AssetCatalog& assets() const { return assets_; }
     const std::filesystem::path& contentDir() const { return config_.contentDir; }
     std::vector<SoundRecord>& sounds() { return sounds_; }
+    // A text setting of the game from content/settings.json; `fallback` when it is absent.
+    std::string setting(const std::string& key, const std::string& fallback = "") const;
     // Native size of a picture in reference pixels; the drawing back end installs the real answer.
     std::function<Vec2(const SpriteId&)> spriteSize;
 
@@ -127,6 +130,7 @@ public:
     void attachTree(SceneObject& root);
 
 private:
+    void loadSettings();
     void runStarts();
     void runFrames(float dt);
     void runSequences();
@@ -147,6 +151,7 @@ private:
     Viewport viewport_;
     EventSystem events_;
     std::vector<SoundRecord> sounds_;
+    std::map<std::string, std::string> settings_;
 
     double time_ = 0;
     std::uint64_t frame_ = 0;

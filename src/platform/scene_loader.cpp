@@ -232,18 +232,28 @@ void collectWhole(SceneObject& o, const std::vector<std::string_view>& names, st
     for (auto* c : o.childList()) collectWhole(*c, names, depth + 1, out);
 }
 
+// Follows a relative path ("./a/b", "../x") from the holder; "." stays and ".." climbs.
+void collectRelative(SceneObject* from, const std::vector<std::string_view>& names, std::size_t depth,
+                     std::vector<SceneObject*>& out) {
+    if (!from) return;
+    if (depth == names.size()) {
+        out.push_back(from);
+        return;
+    }
+    if (names[depth] == ".") return collectRelative(from, names, depth + 1, out);
+    if (names[depth] == "..") return collectRelative(from->parent(), names, depth + 1, out);
+    for (auto* c : from->childList())
+        if (c->name() == names[depth]) collectRelative(c, names, depth + 1, out);
+}
+
 void resolveLinks(LoadContext& ctx, Scene& scene) {
     for (auto& link : ctx.links()) {
         ctx.setFile(link.file);
         std::vector<SceneObject*> found;
-        if (link.path == "." || link.path.rfind("./", 0) == 0) {
-            if (link.path == ".") found.push_back(link.holder);
-            else {
-                const auto names = splitPath(std::string_view(link.path).substr(2));
-                for (auto* c : link.holder->childList()) collectWhole(*c, names, 0, found);
-            }
+        const auto names = splitPath(link.path);
+        if (names.front() == "." || names.front() == "..") {
+            collectRelative(link.holder, names, 0, found);
         } else {
-            const auto names = splitPath(link.path);
             for (auto& r : scene.roots()) collectWhole(*r, names, 0, found);
         }
         if (found.empty()) {
