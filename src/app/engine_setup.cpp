@@ -1,5 +1,6 @@
 #include "app/engine_setup.h"
 
+#include <cstdlib>
 #include <ostream>
 
 #include "app/paths.h"
@@ -9,6 +10,9 @@
 namespace hotel {
 
 std::unique_ptr<Engine> makeEngine(EngineKind kind, const SetupOptions& options) {
+    // Headless runs need no speakers: OpenAL's null device keeps them quiet and the same everywhere,
+    // unless the caller chose a driver.
+    if (kind == EngineKind::Headless) setenv("ALSOFT_DRIVERS", "null", 0);
     EngineConfig config;
     config.contentDir = options.contentDir ? *options.contentDir : contentDir();
     config.generatedSounds = {generatedSoundsDir()};

@@ -113,3 +113,16 @@ std::vector<std::string> Harness::clips(double since) const {
 }
 
 }  // namespace hotel::test
+
+namespace hotel::test {
+
+std::vector<std::string> Harness::effects(double since) const {
+    std::vector<std::string> out;
+    for (auto& s : engine_->sounds()) {
+        const bool music = s.source == "Background" || s.source.ends_with("/Background");
+        if (s.time >= since && !music) out.push_back(s.clip);
+    }
+    return out;
+}
+
+}  // namespace hotel::test

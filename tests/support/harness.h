@@ -52,6 +52,8 @@ public:
     std::vector<std::string> errors() const;
     // Clip ids played since the start (or since `since` seconds of game time).
     std::vector<std::string> clips(double since = -1) const;
+    // The same without the looping background music (sources named "Background").
+    std::vector<std::string> effects(double since = -1) const;
     Vec2 screenOf(const std::string& target);
 
 private:

@@ -1,0 +1,43 @@
+#include "scene_flow/main_scene.h"
+
+#include "audio/sound_manager.h"
+#include "platform/engine.h"
+#include "platform/reflect.h"
+#include "scene_flow/selected_control.h"
+
+namespace hotel {
+
+void MainScene::reflect(ClassBuilder<MainScene>& c) {
+    c.field("QuitGame", &MainScene::QuitGame).method("onfuncbtn", &MainScene::onfuncbtn);
+}
+HOTEL_REGISTER(MainScene, "MainScene");
+
+namespace {
+std::string storeUrl(const char* pathAndQuery) {
+    return "https://" + Engine::current().setting("storeHost", "play.google.com") + pathAndQuery;
+}
+}  // namespace
+
+std::string appDetailsUrl() { return storeUrl("/store/apps/details?id=com.plumvale.kettlebrook"); }
+std::string developerPageUrl() { return storeUrl("/store/apps/developer?id=Plumvale+Games"); }
+
+void MainScene::onStart() { engine().app().setResolution(1440, 720, true); }
+
+void MainScene::onFrame(float) { OnBackKeyPressed(); }
+
+void MainScene::OnBackKeyPressed() {
+    if (engine().input().backThisFrame()) QuitGame->setActive(true);
+}
+
+void MainScene::onfuncbtn() {
+    if (selectedIs("playButton")) {
+        SoundManager::Instance()->PlayClickSound();
+        engine().loadScene("outdoorScene");
+    }
+    if (selectedIs("yesButton")) engine().app().quit();
+    if (selectedIs("noButton")) QuitGame->setActive(false);
+    if (selectedIs("rateUsButton")) engine().app().openUrl(appDetailsUrl());
+    if (selectedIs("moreGameButton")) engine().app().openUrl(developerPageUrl());
+}
+
+}  // namespace hotel
