@@ -87,6 +87,8 @@ SceneObject& Collider::party() const {
     return b ? b->object() : object();
 }
 
+SceneObject& Collider::reportedParty() const { return owner_ ? owner_->object() : object(); }
+
 ColliderShape Collider::worldShape() const { return localShape().placed(object().worldMatrix(), object().worldScale()); }
 
 ColliderOutline Collider::outline() const {

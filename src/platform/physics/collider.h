@@ -71,6 +71,10 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class ContactBook;
+
+    // The party as the simulation has it: the owner of its fixture at the last sync.
+    SceneObject& reportedParty() const;
 
     Vec2 offset_{};
     bool trigger_ = false;
@@ -87,6 +91,8 @@ private:
     bool materialDirty_ = false;
     bool rebuild_ = false;
     ColliderShape placed_;  // in its body's frame, as last given to the simulation
+    Body* owner_ = nullptr;  // the body its fixture is on; null: the world's static body
+    Vec2 placedScale_{};     // the world scale placed_ was made at
 };
 
 class BoxCollider : public Collider {

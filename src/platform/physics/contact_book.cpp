@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/physics/collider.h"
+#include "platform/registry.h"
 #include "platform/scene_object.h"
 
 namespace hotel {
@@ -11,6 +12,12 @@ namespace hotel {
 namespace {
 std::pair<std::uint64_t, std::uint64_t> keyOf(const Collider& x, const Collider& y) {
     return std::minmax(x.serial(), y.serial());
+}
+
+bool hasBehaviour(const SceneObject& o) {
+    for (auto& c : o.components())
+        if (c->attached() && c->componentClass().isBehaviour) return true;
+    return false;
 }
 
 int rank(ContactCall::Kind k) {
@@ -34,8 +41,8 @@ void ContactBook::call(ContactCall::Kind kind, std::pair<std::uint64_t, std::uin
     c.a = t.a;
     c.b = t.b;
     // Triggers tell the colliders' own objects; contacts tell the objects that carry the bodies.
-    if (a) c.partyA = kind == ContactCall::Kind::Trigger ? Ref<SceneObject>(a->object()) : Ref<SceneObject>(a->party());
-    if (b) c.partyB = kind == ContactCall::Kind::Trigger ? Ref<SceneObject>(b->object()) : Ref<SceneObject>(b->party());
+    if (a) c.partyA = kind == ContactCall::Kind::Trigger ? Ref<SceneObject>(a->object()) : Ref<SceneObject>(a->reportedParty());
+    if (b) c.partyB = kind == ContactCall::Kind::Trigger ? Ref<SceneObject>(b->object()) : Ref<SceneObject>(b->reportedParty());
     c.point = point;
     c.normal = normal;
     calls_.push_back(std::move(c));
@@ -83,8 +90,13 @@ void ContactBook::forget(std::uint64_t serial) {
 
 void ContactBook::stepDone() {
     for (auto& [key, t] : touches_) {
-        if (!t.sensor && !t.fresh) call(ContactCall::Kind::Stay, key, t, {}, {});
-        t.fresh = false;
+        const bool fresh = std::exchange(t.fresh, false);
+        if (t.sensor || fresh) continue;
+        // A pile of boxes touches in hundreds of places; only pairs with someone to tell make a call.
+        auto* a = static_cast<Collider*>(t.a.get());
+        auto* b = static_cast<Collider*>(t.b.get());
+        if ((a && hasBehaviour(a->reportedParty())) || (b && hasBehaviour(b->reportedParty())))
+            call(ContactCall::Kind::Stay, key, t, {}, {});
     }
 }
 

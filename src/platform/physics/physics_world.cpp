@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
+#include "platform/registry.h"
 
 namespace hotel {
 
@@ -173,6 +174,8 @@ void PhysicsWorld::remove(Body& b) {
         b.b2_ = nullptr;
         for (Collider* c : riders) book_.drop(*c);
     }
+    for (Collider* c : colliders_)
+        if (c->owner_ == &b) c->owner_ = nullptr;
     std::erase(bodies_, &b);
     std::erase(writeOrder_, &b);
     ownersDirty_ = true;
@@ -187,6 +190,8 @@ void PhysicsWorld::forget(Body& b) {
         box2d_->quiet = false;
         b.b2_ = nullptr;
     }
+    for (Collider* c : colliders_)
+        if (c->owner_ == &b) c->owner_ = nullptr;
     std::erase(bodies_, &b);
     std::erase(writeOrder_, &b);
     b.world_ = nullptr;
@@ -344,9 +349,16 @@ void PhysicsWorld::syncCollider(Collider& c, bool ownersChanged) {
         return;
     }
     const std::uint64_t v = c.object().transformVersion();
-    if (c.fixture_ && v == c.resolvedVersion_ && !ownersChanged && !c.shapeDirty_ && !c.rebuild_ && !c.materialDirty_)
-        return;
+    if (c.fixture_ && !ownersChanged && !c.shapeDirty_ && !c.rebuild_ && !c.materialDirty_) {
+        if (v == c.resolvedVersion_) return;
+        // On its body's own object only the world scale can change the shape (most colliders, every step).
+        if (c.owner_ && &c.owner_->object() == &c.object() && c.object().worldScale() == c.placedScale_) {
+            c.resolvedVersion_ = v;
+            return;
+        }
+    }
     Body* owner = c.attachedBody();
+    c.owner_ = owner;
     b2Body* target = owner && owner->b2_ ? owner->b2_ : box2d_->ground;
     if (c.fixture_ && (c.fixture_->GetBody() != target || c.rebuild_)) destroyFixture(c);
     c.rebuild_ = false;
@@ -355,6 +367,7 @@ void PhysicsWorld::syncCollider(Collider& c, bool ownersChanged) {
                                : Affine{};
     ColliderShape shape = c.localShape().placed(frame.inverse() * c.object().worldMatrix(), c.object().worldScale());
     c.resolvedVersion_ = v;
+    c.placedScale_ = c.object().worldScale();
     c.shapeDirty_ = false;
     if (c.fixture_ && c.materialDirty_) {
         c.fixture_->SetDensity(c.density());
@@ -532,7 +545,8 @@ void PhysicsWorld::deliver(const ContactCall& call) {
         contact.normal = normal;
         std::vector<Ref<Component>> targets;
         for (auto& comp : receiver->components())
-            if (dynamic_cast<Behaviour*>(comp.get())) targets.emplace_back(comp.get());
+            if (comp->attached() && comp->componentClass().isBehaviour) targets.emplace_back(comp.get());
+        if (targets.empty()) return;
         for (auto& t : targets) {
             auto* b = static_cast<Behaviour*>(t.get());
             if (!b || !b->live()) continue;
