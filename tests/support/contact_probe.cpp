@@ -1,3 +1,4 @@
+// A test behaviour that counts contact calls and acts inside them; see contact_probe.h.
 #include "support/contact_probe.h"
 
 #include <stdexcept>

@@ -6,6 +6,7 @@
 
 #include "platform/engine.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/physics_fields.h"
 #include "platform/reflect.h"
 
 namespace hotel {

@@ -5,12 +5,14 @@
 #include <cstdint>
 
 #include "platform/component.h"
-#include "platform/physics/physics_fields.h"
+#include "platform/physics/physics_types.h"
 
 class b2Body;
 
 namespace hotel {
 
+template <class T>
+class ClassBuilder;
 class PhysicsWorld;
 class KinematicCheck;
 

@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/physics/body.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/physics_fields.h"
 #include "platform/reflect.h"
 
 namespace hotel {

@@ -9,12 +9,14 @@
 #include "platform/component.h"
 #include "platform/physics/collider_outline.h"
 #include "platform/physics/collider_shape.h"
-#include "platform/physics/physics_fields.h"
+#include "platform/physics/physics_types.h"
 
 class b2Fixture;
 
 namespace hotel {
 
+template <class T>
+class ClassBuilder;
 class Body;
 class PhysicsWorld;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/math.h"
-#include "platform/physics/physics_fields.h"
+#include "platform/physics/physics_types.h"
 
 namespace hotel {
 

@@ -5,7 +5,7 @@
 
 #include <box2d/box2d.h>
 
-#include "platform/physics/physics_fields.h"
+#include "platform/physics/physics_types.h"
 
 namespace hotel {
 

@@ -1,30 +1,12 @@
-// Value types of the physics components' scene fields, with codecs that refuse bad values at load.
+// Codecs of the physics components' scene fields: bad values are refused at load with their pointer.
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "platform/math.h"
+#include "platform/physics/physics_types.h"
 #include "platform/reflect.h"
 
 namespace hotel {
-
-enum class BodyType { Dynamic, Kinematic, Static };
-const char* bodyTypeName(BodyType type);
-
-// A length or size that a scene may not give as negative.
-template <class T>
-struct NonNegative {
-    T value{};
-};
-
-// The corners of a convex polygon in its object's own units, in order around it (either way round).
-struct Outline {
-    std::vector<Vec2> points;
-};
-
-// Why an outline cannot be a collider (3 to 8 distinct corners of a convex, non-flat polygon); empty when it can.
-std::string outlineProblem(const std::vector<Vec2>& points);
 
 template <>
 struct Codec<BodyType> {
