@@ -6,6 +6,7 @@
 #include "app/paths.h"
 #include "platform/audio/audio_module.h"
 #include "platform/engine.h"
+#include "platform/physics/physics_world.h"
 
 namespace hotel {
 
@@ -23,6 +24,7 @@ std::unique_ptr<Engine> makeEngine(EngineKind kind, const SetupOptions& options)
     AudioOptions audio;
     audio.announceDevice = kind == EngineKind::Window;
     engine->addModule(std::make_unique<AudioModule>(*engine, audio));
+    engine->addModule(std::make_unique<PhysicsWorld>(*engine));
     return engine;
 }
 

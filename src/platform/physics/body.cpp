@@ -1,0 +1,90 @@
+// The body component: its fields, and the requests it hands to the physics world.
+#include "platform/physics/body.h"
+
+#include <box2d/box2d.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/engine.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/physics_fields.h"
+#include "platform/reflect.h"
+
+namespace hotel {
+
+namespace {
+constexpr float kDegrees = 180.0f / kPi;
+}
+
+void Body::reflect(ClassBuilder<Body>& c) {
+    c.field("bodyType", &Body::type_)
+        .field("gravityScale", &Body::gravityScale_)
+        .field("freezeRotation", &Body::freezeRotation_)
+        .field("freezePositionX", &Body::freezeX_)
+        .field("freezePositionY", &Body::freezeY_)
+        .field("velocity", &Body::velocity_)
+        .field("angularVelocity", &Body::angularVelocity_)
+        .field("kinematicContacts", &Body::kinematicContacts_);
+}
+HOTEL_REGISTER(Body, "Body");
+
+Body::~Body() {
+    if (world_) world_->forget(*this);
+}
+
+void Body::onAttached() {
+    world_ = PhysicsWorld::of(engine());
+    velocitySet_ = angularVelocitySet_ = true;  // the scene's starting velocities
+    if (world_) world_->add(*this);
+}
+
+void Body::onDetached() {
+    if (world_) world_->remove(*this);
+}
+
+Freeze Body::constraints() const {
+    Freeze f = Freeze::None;
+    if (freezeX_) f = f | Freeze::PositionX;
+    if (freezeY_) f = f | Freeze::PositionY;
+    if (freezeRotation_) f = f | Freeze::Rotation;
+    return f;
+}
+
+void Body::setConstraints(Freeze freeze) {
+    freezeX_ = freezes(freeze, Freeze::PositionX);
+    freezeY_ = freezes(freeze, Freeze::PositionY);
+    freezeRotation_ = freezes(freeze, Freeze::Rotation);
+}
+
+Vec2 Body::velocity() const {
+    if (b2_ && !velocitySet_) {
+        const b2Vec2 v = b2_->GetLinearVelocity();
+        return {v.x, v.y};
+    }
+    return velocity_;
+}
+
+void Body::setVelocity(Vec2 v) {
+    velocity_ = v;
+    velocitySet_ = true;
+}
+
+float Body::angularVelocity() const {
+    if (b2_ && !angularVelocitySet_) return b2_->GetAngularVelocity() * kDegrees;
+    return angularVelocity_;
+}
+
+void Body::setAngularVelocity(float degreesPerSecond) {
+    angularVelocity_ = degreesPerSecond;
+    angularVelocitySet_ = true;
+}
+
+float Body::mass() const { return world_ ? world_->massOf(*this) : 0.0f; }
+
+void Body::dump(nlohmann::json& entry) const {
+    entry["body"] = {{"type", bodyTypeName(type_)},
+                     {"gravityScale", gravityScale_},
+                     {"frozenRotation", freezeRotation_},
+                     {"simulated", simulated()}};
+}
+
+}  // namespace hotel

@@ -1,0 +1,73 @@
+// Reads and answers the layer collision table.
+#include "platform/physics/layer_table.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace hotel {
+
+LayerTable::LayerTable() {
+    for (auto& row : rows_) row.set();
+}
+
+bool LayerTable::collides(int a, int b) const {
+    if (a < 0 || b < 0 || a >= kLayers || b >= kLayers) return false;
+    return rows_[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+}
+
+void LayerTable::setCollides(int a, int b, bool collide) {
+    if (a < 0 || b < 0 || a >= kLayers || b >= kLayers) return;
+    rows_[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = collide;
+    rows_[static_cast<std::size_t>(b)][static_cast<std::size_t>(a)] = collide;
+}
+
+LayerTable LayerTable::load(const std::filesystem::path& file, std::vector<std::string>& errors) {
+    LayerTable table;
+    std::ifstream in(file);
+    if (!in) return table;
+    const std::string name = file.string();
+    auto fail = [&](const std::string& pointer, const std::string& message) {
+        errors.push_back(name + ":" + (pointer.empty() ? "/" : pointer) + ": " + message);
+    };
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text.str(), nullptr, true, true);
+    } catch (const nlohmann::json::parse_error& e) {
+        fail("", std::string("not valid JSON: ") + e.what());
+        return table;
+    }
+    const std::size_t before = errors.size();
+    if (!doc.is_object()) {
+        fail("", "expected an object with a list 'noCollision'");
+        return table;
+    }
+    for (auto& [key, _] : doc.items())
+        if (key != "noCollision") fail("/" + key, "unknown key '" + key + "'");
+    LayerTable read;
+    if (doc.contains("noCollision")) {
+        const auto& pairs = doc["noCollision"];
+        if (!pairs.is_array()) fail("/noCollision", "expected a list of [layer, layer] pairs");
+        for (std::size_t i = 0; pairs.is_array() && i < pairs.size(); ++i) {
+            const std::string p = "/noCollision/" + std::to_string(i);
+            const auto& pair = pairs[i];
+            if (!pair.is_array() || pair.size() != 2) {
+                fail(p, "expected a pair [layer, layer]");
+                continue;
+            }
+            bool ok = true;
+            for (std::size_t k = 0; k < 2; ++k)
+                if (!pair[k].is_number_integer() || pair[k].get<int>() < 0 || pair[k].get<int>() >= kLayers) {
+                    fail(p + "/" + std::to_string(k), "a layer is a whole number from 0 to 31");
+                    ok = false;
+                }
+            if (ok) read.setCollides(pair[0].get<int>(), pair[1].get<int>(), false);
+        }
+    }
+    return errors.size() == before ? read : table;
+}
+
+}  // namespace hotel

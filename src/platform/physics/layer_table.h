@@ -1,0 +1,30 @@
+// Which of the 32 object layers collide with which, as content/physics.json lists it.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace hotel {
+
+class LayerTable {
+public:
+    static constexpr int kLayers = 32;
+
+    // Every pair collides until told otherwise.
+    LayerTable();
+
+    bool collides(int a, int b) const;
+    void setCollides(int a, int b, bool collide);
+
+    // Reads {"noCollision": [[a, b], ...]}; every pair not listed collides. A missing file is the
+    // all-colliding table; problems come back as "file:/pointer: message" and leave the table as it was.
+    static LayerTable load(const std::filesystem::path& file, std::vector<std::string>& errors);
+
+private:
+    std::array<std::bitset<kLayers>, kLayers> rows_;
+};
+
+}  // namespace hotel

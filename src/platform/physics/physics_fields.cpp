@@ -1,0 +1,57 @@
+// Codecs of the physics fields: body types by name, sizes that are not negative, convex outlines.
+#include "platform/physics/physics_fields.h"
+
+#include <cmath>
+
+namespace hotel {
+
+void Codec<BodyType>::load(const nlohmann::json& j, BodyType& v, LoadContext& ctx, const std::string& ptr,
+                           SceneObject&) {
+    if (j.is_string()) {
+        const auto s = j.get<std::string>();
+        for (BodyType t : {BodyType::Dynamic, BodyType::Kinematic, BodyType::Static})
+            if (s == bodyTypeName(t)) {
+                v = t;
+                return;
+            }
+    }
+    ctx.error(ptr, "a body type is \"dynamic\", \"kinematic\" or \"static\", got " + j.dump());
+}
+
+void Codec<NonNegative<float>>::load(const nlohmann::json& j, NonNegative<float>& v, LoadContext& ctx,
+                                     const std::string& ptr, SceneObject&) {
+    if (!j.is_number()) return ctx.error(ptr, "expected a number, got " + std::string(j.type_name()));
+    const float x = j.get<float>();
+    if (!(x >= 0) || !std::isfinite(x)) return ctx.error(ptr, "cannot be negative, got " + j.dump());
+    v.value = x;
+}
+
+void Codec<NonNegative<Vec2>>::load(const nlohmann::json& j, NonNegative<Vec2>& v, LoadContext& ctx,
+                                    const std::string& ptr, SceneObject&) {
+    float xy[2];
+    if (!detail::loadNumbers(j, xy, 2, ctx, ptr, "[x, y]")) return;
+    for (int i = 0; i < 2; ++i)
+        if (!(xy[i] >= 0) || !std::isfinite(xy[i]))
+            return ctx.error(ptr + "/" + std::to_string(i), "a size cannot be negative, got " + j[i].dump());
+    v.value = {xy[0], xy[1]};
+}
+
+void Codec<Outline>::load(const nlohmann::json& j, Outline& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+    if (!j.is_array()) return ctx.error(ptr, "expected a list of [x, y] corners, got " + std::string(j.type_name()));
+    std::vector<Vec2> points;
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        float xy[2];
+        if (!detail::loadNumbers(j[i], xy, 2, ctx, ptr + "/" + std::to_string(i), "[x, y]")) return;
+        points.push_back({xy[0], xy[1]});
+    }
+    if (auto why = outlineProblem(points); !why.empty()) return ctx.error(ptr, why);
+    v.points = std::move(points);
+}
+
+nlohmann::json Codec<Outline>::dump(const Outline& v) {
+    auto out = nlohmann::json::array();
+    for (auto p : v.points) out.push_back({p.x, p.y});
+    return out;
+}
+
+}  // namespace hotel
