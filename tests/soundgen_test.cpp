@@ -232,6 +232,10 @@ TEST(SoundgenContent, EveryClipTheGameUsesIsThereAndFitsItsUse) {
             // A note cut off by the loop's end would click at every turn.
             for (const auto& v : recipe.voices)
                 for (const auto& n : v.notes) EXPECT_LE(n.start + n.duration, seconds + 1e-9) << "line " << n.line;
+        } else if (id.ends_with("_tune")) {
+            // Tunes that a prop plays (the piano bench) are short pieces, not effects.
+            EXPECT_GE(seconds, 2.0) << id;
+            EXPECT_LE(seconds, 8.0) << id;
         } else {
             EXPECT_GE(seconds, 0.1) << id;
             EXPECT_LE(seconds, 1.5) << id;
