@@ -21,18 +21,18 @@ Decoded decodeWav(const std::filesystem::path& file) {
     SDL_RWops* stream = SDL_RWFromFile(file.c_str(), "rb");
     if (stream == nullptr) return Decoded::failure(SDL_GetError());
 
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* raw = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(stream, 1, &spec, &raw, &length) == nullptr) return Decoded::failure(SDL_GetError());
+    if (SDL_LoadWAV_RW(stream, 1, &wavFormat, &raw, &length) == nullptr) return Decoded::failure(SDL_GetError());
     const std::unique_ptr<Uint8, WavFree> owned(raw);
-    if (spec.channels == 0 || spec.freq <= 0) return Decoded::failure("no channels or no sample rate");
+    if (wavFormat.channels == 0 || wavFormat.freq <= 0) return Decoded::failure("no channels or no sample rate");
 
-    const int channels = spec.channels >= 2 ? 2 : 1;
+    const int channels = wavFormat.channels >= 2 ? 2 : 1;
     SDL_AudioCVT cvt{};
     const int needed =
-        SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, static_cast<Uint8>(channels),
-                          spec.freq);
+        SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, static_cast<Uint8>(channels),
+                          wavFormat.freq);
     if (needed < 0) return Decoded::failure(SDL_GetError());
 
     std::vector<Uint8> bytes(raw, raw + length);
@@ -49,7 +49,7 @@ Decoded decodeWav(const std::filesystem::path& file) {
     const std::size_t frames = bytes.size() / frameBytes;
     if (frames == 0) return Decoded::failure("no samples");
 
-    Pcm pcm{spec.freq, channels, std::vector<std::int16_t>(frames * static_cast<std::size_t>(channels))};
+    Pcm pcm{wavFormat.freq, channels, std::vector<std::int16_t>(frames * static_cast<std::size_t>(channels))};
     std::memcpy(pcm.samples.data(), bytes.data(), frames * frameBytes);
     return {std::move(pcm), {}};
 }
