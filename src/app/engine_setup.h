@@ -10,6 +10,7 @@
 namespace hotel {
 
 class Engine;
+class DebugView;
 
 enum class EngineKind { Window, Headless };
 
@@ -21,7 +22,11 @@ struct SetupOptions {
 
 std::unique_ptr<Engine> makeEngine(EngineKind kind, const SetupOptions& options = {});
 
+// Hands the back ends' outlines (collider shapes) to the F1 debug view.
+void addDebugOutlines(Engine& engine, DebugView& view);
+
 bool screenshotsSupported();
+// Draws the current frame at 1440 x 720 with the software renderer and writes it as PNG.
 bool writeScreenshot(Engine& engine, const std::filesystem::path& file, std::ostream& err);
 
 }  // namespace hotel

@@ -33,7 +33,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), events_(*this)
     soundDirs.push_back(config_.contentDir / "sounds");
     assets_ = AssetCatalog({config_.contentDir / "art"}, soundDirs);
     random_ = std::make_unique<Random>(config_.seed);
-    app_ = config_.app ? std::move(config_.app) : std::make_unique<RecordingAppServices>();
+    if (config_.makeApp) app_ = config_.makeApp(log_);
+    if (!app_) app_ = config_.app ? std::move(config_.app) : std::make_unique<RecordingAppServices>();
     if (!config_.prefsFile) {
         tempDir_ = freshTempDir();
         config_.prefsFile = *tempDir_ / "prefs.json";

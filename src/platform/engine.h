@@ -28,6 +28,8 @@ struct EngineConfig {
     std::vector<std::filesystem::path> generatedSounds;  // folders of clips rendered at build time
     std::optional<std::uint64_t> seed;                  // random seed; none: seeded from the system
     std::unique_ptr<AppServices> app;                   // none: a recording one (headless)
+    // Made with the engine's own log, for services that write to it (the desktop ones); wins over `app`.
+    std::function<std::unique_ptr<AppServices>(Log&)> makeApp;
     std::optional<std::filesystem::path> prefsFile;     // none: a file in a fresh temporary folder
     bool echoLog = true;
 };

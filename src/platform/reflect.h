@@ -14,6 +14,7 @@
 #include "platform/math.h"
 #include "platform/ref.h"
 #include "platform/registry.h"
+#include "platform/render/picture_file.h"
 #include "platform/scene_object.h"
 
 namespace hotel {
@@ -91,7 +92,10 @@ struct Codec<SpriteId> {
         if (j.is_null()) return;
         if (!j.is_string()) return ctx.error(ptr, "expected a picture id, got " + detail::typeOf(j));
         v.id = j.get<std::string>();
-        if (!ctx.assets().hasSprite(v.id)) ctx.error(ptr, "no picture '" + v.id + "' in the art folder");
+        if (!ctx.assets().hasSprite(v.id)) return ctx.error(ptr, "no picture '" + v.id + "' in the art folder");
+        // A picture that is there but cannot be read refuses the scene too, rather than a hole on screen.
+        if (auto why = pictureProblem(ctx.assets().spriteFile(v.id)); !why.empty())
+            ctx.error(ptr, "picture '" + v.id + "' cannot be read: " + why);
     }
     static nlohmann::json dump(const SpriteId& v) { return v.empty() ? nlohmann::json() : nlohmann::json(v.id); }
     static void copy(const SpriteId& a, SpriteId& b, const CopyMap&) { b = a; }

@@ -1,0 +1,17 @@
+// How animation states are written in scene files (see docs/animation-and-particles.md) and copied.
+#pragma once
+
+#include "platform/animation/animation_state.h"
+#include "platform/reflect.h"
+
+namespace hotel {
+
+template <>
+struct Codec<AnimationStates> {
+    static void load(const nlohmann::json& j, AnimationStates& v, LoadContext& ctx, const std::string& ptr,
+                     SceneObject& holder);
+    static nlohmann::json dump(const AnimationStates& v);
+    static void copy(const AnimationStates& a, AnimationStates& b, const CopyMap& map);
+};
+
+}  // namespace hotel

@@ -1,0 +1,42 @@
+#include "platform/render/offscreen.h"
+
+#include <cstring>
+
+#include <SDL_image.h>
+
+namespace hotel {
+
+OffscreenCanvas::OffscreenCanvas(PixelSize size, const AssetCatalog& assets, Log& log) {
+    surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (surface_) sdl_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+    if (!sdl_) {
+        error_ = SDL_GetError();
+        return;
+    }
+    renderer_ = std::make_unique<Renderer>(*sdl_, assets, log);
+}
+
+OffscreenCanvas::~OffscreenCanvas() = default;
+
+void OffscreenCanvas::draw(Engine& engine) {
+    renderer_->draw(engine);
+    SDL_RenderPresent(sdl_.get());
+}
+
+SDL_Color OffscreenCanvas::pixel(int x, int y) const {
+    SDL_Color c{0, 0, 0, 255};
+    if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return c;
+    const auto* row = static_cast<const Uint8*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+    Uint32 value = 0;
+    std::memcpy(&value, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof value);
+    SDL_GetRGBA(value, surface_->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+}
+
+bool OffscreenCanvas::savePng(const std::filesystem::path& file, std::string& why) const {
+    if (IMG_SavePNG(surface_.get(), file.c_str()) == 0) return true;
+    why = IMG_GetError();
+    return false;
+}
+
+}  // namespace hotel

@@ -1,0 +1,154 @@
+#include "platform/render/renderer.h"
+
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/particles/particle_effect.h"
+#include "platform/rect_transform.h"
+#include "platform/render/draw_geometry.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace hotel {
+
+Renderer::Renderer(SDL_Renderer& sdl, const AssetCatalog& assets, Log& log)
+    : sdl_(sdl), log_(log), pictures_(sdl, assets, log), texts_(sdl, log) {}
+
+void Renderer::setLogicalSize(PixelSize size) {
+    if (size.w > 0 && size.h > 0) logical_ = size;
+}
+
+void Renderer::updateRasterScale(float scale) {
+    const std::uint64_t now = SDL_GetTicks64();
+    if (scale != wantedScale_) {
+        wantedScale_ = scale;
+        wantedSince_ = now;
+    }
+    const bool first = pictures_.size() == 0;
+    if (pictures_.scale() != scale && (first || settleMs_ == 0 || now - wantedSince_ >= settleMs_))
+        pictures_.setScale(scale);
+}
+
+void Renderer::draw(Engine& engine) {
+    PixelSize out;
+    SDL_GetRendererOutputSize(&sdl_, &out.w, &out.h);
+    const Viewport vp = letterbox(out, static_cast<float>(logical_.w) / static_cast<float>(logical_.h));
+    engine.viewport() = vp;
+    worldToScreen_ = worldToScreen(engine.camera(), vp);
+    pixelsPerUnit_ = vp.h / (2 * engine.camera().size);
+    updateRasterScale(vp.h / kReferenceHeight);
+
+    SDL_RenderSetClipRect(&sdl_, nullptr);
+    SDL_SetRenderDrawBlendMode(&sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(&sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(&sdl_);
+    const SDL_Rect clip{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.w), static_cast<int>(vp.h)};
+    SDL_RenderSetClipRect(&sdl_, &clip);
+    for (auto* root : engine.roots()) drawTree(*root, worldToScreen_);
+    SDL_RenderSetClipRect(&sdl_, nullptr);
+    debug_.draw(sdl_, texts_, engine, worldToScreen_);
+    texts_.sweep();
+}
+
+void Renderer::drawTree(SceneObject& o, const Affine& parentToScreen) {
+    if (!o.activeSelf() || o.destroyed()) return;
+    const Affine m = parentToScreen * o.localMatrix();
+    for (auto& c : o.components()) {
+        if (!c->live()) continue;
+        if (auto* img = dynamic_cast<const Image*>(c.get())) drawImage(*img, m);
+        else if (auto* txt = dynamic_cast<const Text*>(c.get())) drawText(*txt, m);
+        else if (auto* fx = dynamic_cast<const ParticleEffect*>(c.get())) drawParticles(*fx);
+    }
+    for (auto* child : o.childList()) drawTree(*child, m);
+}
+
+void Renderer::drawImage(const Image& image, const Affine& m) {
+    const SDL_Color color = toSdl(image.color);
+    if (color.a == 0) return;
+    const Picture* pic = pictures_.get(image.sprite);
+    if (!image.sprite.empty() && !pic) return;  // an unreadable picture was logged once; it shows nothing
+    Rect r = image.localRect();
+    if (image.preserveAspect && pic && pic->nativeSize.y > 0) r = fitAspect(r, pic->nativeSize.x / pic->nativeSize.y);
+    SDL_Texture* tex = pic ? pic->texture : nullptr;
+
+    if (image.fillMode == "horizontal") {
+        if (image.fill() <= 0) return;
+        const SDL_Rect src{0, 0, pic ? std::max(1, static_cast<int>(std::lround(pic->w * image.fill()))) : 0,
+                           pic ? pic->h : 0};
+        drawQuad(tex, pic ? &src : nullptr, horizontalPart(r, image.fill()), m, color);
+    } else if (image.fillMode == "radial") {
+        const auto fan = radialFan(r, image.fill());
+        if (fan.empty()) return;
+        fanGeometry(fan, m, color, vertices_, indices_);
+        if (tex) {
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+        }
+        SDL_RenderGeometry(&sdl_, tex, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                           static_cast<int>(indices_.size()));
+    } else {
+        drawQuad(tex, nullptr, r, m, color);
+    }
+}
+
+void Renderer::drawText(const Text& text, const Affine& m) {
+    const SDL_Color color = toSdl(text.color);
+    if (text.text.empty() || color.a == 0) return;
+    const Rect r = text.localRect();
+    const bool boxed = (text.size.x > 0 && text.size.y > 0) || text.object().get<RectTransform>();
+    TextKey key;
+    key.text = text.text;
+    key.pixelSize = static_cast<int>(std::lround(text.fontSize * pixelsPerUnit_ / kPixelsPerUnit));
+    key.wrapWidth = boxed ? static_cast<int>(std::lround(r.size().x * pixelsPerUnit_)) : 0;
+    key.align = text.align == "left" ? TTF_WRAPPED_ALIGN_LEFT
+                : text.align == "right" ? TTF_WRAPPED_ALIGN_RIGHT
+                                        : TTF_WRAPPED_ALIGN_CENTER;
+    const TextImage* img = texts_.get(key);
+    if (!img) return;
+    const float w = static_cast<float>(img->w) / pixelsPerUnit_, h = static_cast<float>(img->h) / pixelsPerUnit_;
+    const float x0 = key.align == TTF_WRAPPED_ALIGN_LEFT    ? r.min.x
+                     : key.align == TTF_WRAPPED_ALIGN_RIGHT ? r.max.x - w
+                                                            : r.centre().x - w / 2;
+    const float cy = r.centre().y;
+    drawQuad(img->texture, nullptr, {{x0, cy - h / 2}, {x0 + w, cy + h / 2}}, m, color);
+}
+
+void Renderer::drawParticles(const ParticleEffect& effect) {
+    const Picture* pic = pictures_.get(effect.sprite);
+    if (!effect.sprite.empty() && !pic) return;
+    for (const Particle& p : effect.particles()) {
+        const SDL_Color color = toSdl(effect.colorOf(p));
+        if (color.a == 0) continue;
+        const float half = effect.sizeOf(p) / kPixelsPerUnit / 2;
+        drawQuad(pic ? pic->texture : nullptr, nullptr, {p.position - Vec2{half, half}, p.position + Vec2{half, half}},
+                 worldToScreen_, color);
+    }
+}
+
+void Renderer::drawQuad(SDL_Texture* texture, const SDL_Rect* src, const Rect& local, const Affine& m, SDL_Color c) {
+    const Placement p = place(m, local);
+    if (p.dst.w <= 0 || p.dst.h <= 0) return;
+    if (texture) {
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        if (p.angle == 0 && !p.flipped) SDL_RenderCopyF(&sdl_, texture, src, &p.dst);
+        else
+            SDL_RenderCopyExF(&sdl_, texture, src, &p.dst, p.angle, nullptr,
+                              p.flipped ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(&sdl_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(&sdl_, c.r, c.g, c.b, c.a);
+    if (p.angle == 0) {
+        SDL_RenderFillRectF(&sdl_, &p.dst);
+        return;
+    }
+    const Vec2 corners[4] = {m.apply(local.min), m.apply({local.max.x, local.min.y}), m.apply(local.max),
+                             m.apply({local.min.x, local.max.y})};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, corners[i].y}, c, {0, 0}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(&sdl_, nullptr, v, 4, idx, 6);
+}
+
+}  // namespace hotel

@@ -1,0 +1,68 @@
+// Draws the engine's object tree with an SDL renderer: depth-first, children over their parent and later
+// siblings over earlier ones; pictures, plain rectangles, texts and particles, letterboxed to 2:1.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/log.h"
+#include "platform/math.h"
+#include "platform/render/debug_view.h"
+#include "platform/render/letterbox.h"
+#include "platform/render/picture_cache.h"
+#include "platform/render/text_cache.h"
+
+namespace hotel {
+
+class Engine;
+class SceneObject;
+class Image;
+class Text;
+class ParticleEffect;
+
+class Renderer {
+public:
+    Renderer(SDL_Renderer& sdl, const AssetCatalog& assets, Log& log);
+
+    // Draws one frame over the renderer's whole output (bars included) and sets the engine's viewport
+    // to where the game went. Does not present.
+    void draw(Engine& engine);
+
+    // The size the game asks for; its aspect is kept in any window.
+    void setLogicalSize(PixelSize size);
+    PixelSize logicalSize() const { return logical_; }
+    // After a resize, pictures are rasterised again once the size has held this long; until then the
+    // old ones are scaled. Zero: at once (screenshots, tests).
+    void setRasterSettleMs(std::uint64_t ms) { settleMs_ = ms; }
+
+    DebugView& debugView() { return debug_; }
+    PictureCache& pictures() { return pictures_; }
+    TextCache& texts() { return texts_; }
+    SDL_Renderer& sdl() { return sdl_; }
+
+private:
+    void updateRasterScale(float scale);
+    void drawTree(SceneObject& o, const Affine& parentToScreen);
+    void drawImage(const Image& image, const Affine& m);
+    void drawText(const Text& text, const Affine& m);
+    void drawParticles(const ParticleEffect& effect);
+    // A local rectangle of a texture (src null: all of it), or of plain colour when texture is null.
+    void drawQuad(SDL_Texture* texture, const SDL_Rect* src, const Rect& local, const Affine& m, SDL_Color color);
+
+    SDL_Renderer& sdl_;
+    Log& log_;
+    PictureCache pictures_;
+    TextCache texts_;
+    DebugView debug_;
+    PixelSize logical_{static_cast<int>(kReferenceWidth), static_cast<int>(kReferenceHeight)};
+    Affine worldToScreen_;
+    float pixelsPerUnit_ = kPixelsPerUnit;
+    float wantedScale_ = 0;
+    std::uint64_t wantedSince_ = 0;
+    std::uint64_t settleMs_ = 0;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+}  // namespace hotel

@@ -1,0 +1,32 @@
+// Turns SDL window events into the engine's input: mouse and the first finger as pointer events in
+// window pixels, Escape as the back key, and the window's own keys (F11 full screen, F1 debug view).
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/input.h"
+#include "platform/render/letterbox.h"
+
+namespace hotel {
+
+struct WindowInput {
+    std::vector<InputEvent> events;
+    bool quit = false;
+    bool toggleFullScreen = false;
+    bool toggleDebug = false;
+};
+
+class SdlInputTranslator {
+public:
+    // `windowSize` in SDL's window units and `pixels` the renderer's output, which differ on high-density
+    // screens; pointer positions come out in output pixels.
+    void translate(const SDL_Event& e, PixelSize windowSize, PixelSize pixels, WindowInput& out);
+
+private:
+    std::optional<SDL_FingerID> finger_;
+};
+
+}  // namespace hotel
