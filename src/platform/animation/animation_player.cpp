@@ -42,7 +42,7 @@ void AnimationPlayer::advance(float dt) {
     if (hasStartedFrame_ && startedFrame_ == engine().frame()) return;
     const AnimationState& s = states.list[current_];
     time_ += dt;
-    if (!s.loop && time_ >= s.length) {
+    if (!s.loop && time_ + 1e-5f >= s.length) {
         time_ = s.length;
         playing_ = false;
     }

@@ -48,8 +48,13 @@ bool needsImage(TrackProperty p) {
     return p == TrackProperty::Color || p == TrackProperty::Alpha || p == TrackProperty::Sprite;
 }
 
+namespace {
+// Frame times add up in floats; a key due at 0.5 s is due on the frame that reached 0.5 s.
+constexpr float kTimeSlack = 1e-5f;
+}  // namespace
+
 const AnimationKey& keyAt(const AnimationTrack& track, float time) {
-    auto after = std::upper_bound(track.keys.begin(), track.keys.end(), time,
+    auto after = std::upper_bound(track.keys.begin(), track.keys.end(), time + kTimeSlack,
                                   [](float t, const AnimationKey& k) { return t < k.time; });
     return after == track.keys.begin() ? track.keys.front() : *std::prev(after);
 }

@@ -23,9 +23,9 @@ SurfacePtr rasterisePicture(const std::filesystem::path& file, const PictureInfo
     }
     SurfacePtr surface;
     if (info.kind == PictureKind::Svg) {
+        // The width alone sets the scale: given both, SDL_image takes the smaller ratio of two roundings.
         const int w = std::max(1, static_cast<int>(std::lround(info.size.x * scale)));
-        const int h = std::max(1, static_cast<int>(std::lround(info.size.y * scale)));
-        surface.reset(IMG_LoadSizedSVG_RW(rw, w, h));
+        surface.reset(IMG_LoadSizedSVG_RW(rw, w, 0));
         SDL_RWclose(rw);
     } else {
         surface.reset(IMG_LoadPNG_RW(rw));

@@ -1,0 +1,299 @@
+// Offscreen renders of small fixture scenes, checked pixel by pixel.
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <SDL_image.h>
+
+#include "platform/render/offscreen.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "support/harness.h"
+
+namespace hotel::test {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class Canvas {
+public:
+    explicit Canvas(Harness& h, PixelSize size = {1440, 720})
+        : h_(h), canvas_(size, h->assets(), h->log()) {
+        EXPECT_TRUE(canvas_.ok()) << canvas_.error();
+    }
+    void draw() { canvas_.draw(h_.engine()); }
+    Rgb at(Vec2 world) {
+        const Vec2 s = h_->camera().worldToScreen(world, h_->viewport());
+        return atPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+    }
+    Rgb atPixel(int x, int y) {
+        const SDL_Color c = canvas_.pixel(x, y);
+        return {c.r, c.g, c.b};
+    }
+    OffscreenCanvas& raw() { return canvas_; }
+
+private:
+    Harness& h_;
+    OffscreenCanvas canvas_;
+};
+
+void expectRgb(Rgb got, Rgb want, int tolerance, const std::string& where) {
+    EXPECT_NEAR(got.r, want.r, tolerance) << where;
+    EXPECT_NEAR(got.g, want.g, tolerance) << where;
+    EXPECT_NEAR(got.b, want.b, tolerance) << where;
+}
+
+constexpr Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255},
+    kGrey{48, 48, 48};
+
+TEST(RenderOrder, LaterSiblingsAndChildrenDrawOnTop) {
+    Harness h("render_order", fixtureContent());
+    Canvas c(h);
+    c.draw();
+    struct Case {
+        Vec2 world;
+        Rgb want;
+        const char* why;
+    } cases[] = {
+        {{-2.0f, -1.0f}, kRed, "the parent alone"},
+        {{-2.5f, 0.0f}, kGreen, "a child over its parent"},
+        {{0.0f, 0.0f}, kBlue, "a later root over the earlier root's subtree"},
+        {{-1.5f, 1.0f}, kRed, "an inactive child is not drawn"},
+        {{-5.0f, 3.0f}, kGrey, "the first root under everything"},
+        {{6.0f, 1.2f}, kWhite, "a thin bar turned by 90 degrees stands upright"},
+        {{6.6f, 0.0f}, kGrey, "and no longer reaches sideways"},
+    };
+    for (auto& k : cases) expectRgb(c.at(k.world), k.want, 2, k.why);
+
+    h.find("green").setLastSibling();
+    h.find("blue").setParent(&h.find("red"));
+    c.draw();
+    expectRgb(c.at({0, 0}), kBlue, 2, "blue, now a child of red, still covers it");
+}
+
+TEST(RenderAlpha, FiveOf255OverBlackAgainstOpaque) {
+    Harness h("render_alpha", fixtureContent());
+    Canvas c(h);
+    c.draw();
+    struct Case {
+        const char* object;
+        Rgb want;
+    } cases[] = {
+        {"faint", {5, 5, 5}},          {"opaque", kWhite},           {"faintPicture", {5, 5, 5}},
+        {"opaquePicture", kWhite},     {"tinted", {255, 122, 107}},  {"disabled", kBlack},
+    };
+    for (auto& k : cases) expectRgb(c.at(h.find(k.object).worldPosition()), k.want, 1, k.object);
+
+    // The 100 x 200 picture kept in aspect inside a 288 x 144 box: 72 pixels wide, centred.
+    const Vec2 kept = h.find("kept").worldPosition();
+    expectRgb(c.at(kept + Vec2{0.4f, 0}), kWhite, 1, "inside the kept aspect");
+    expectRgb(c.at(kept + Vec2{0.7f, 0}), kBlack, 1, "the box beyond the picture's aspect");
+
+    h.find("faint").get<Image>()->setAlpha(1);
+    h.find("opaque").get<Image>()->setAlpha(5.0f / 255.0f);
+    c.draw();
+    expectRgb(c.at(h.find("faint").worldPosition()), kWhite, 1, "switched on");
+    expectRgb(c.at(h.find("opaque").worldPosition()), {5, 5, 5}, 1, "switched off");
+}
+
+TEST(RenderFill, HorizontalFillShowsTheLeftPartClampedToZeroToOne) {
+    Harness h("render_fill", fixtureContent());
+    Canvas c(h);
+    auto& bar = *h.find("bar").get<Image>();
+    for (float amount : {-0.5f, 0.0f, 0.5f, 1.0f, 2.0f}) {
+        bar.setFill(amount);
+        c.draw();
+        const float shown = std::clamp(amount, 0.0f, 1.0f);
+        for (float at : {0.05f, 0.45f, 0.55f, 0.95f}) {
+            const Rgb want = at < shown ? kWhite : kBlack;
+            expectRgb(c.at({-4 + 8 * at, 2}), want, 1,
+                      "fill " + std::to_string(amount) + " at " + std::to_string(at) + " of the width");
+        }
+    }
+    // A picture filled half way shows its left half.
+    expectRgb(c.at({-3, 0}), kWhite, 1, "picture bar, left");
+    expectRgb(c.at({3, 0}), kBlack, 1, "picture bar, right");
+}
+
+TEST(RenderFill, RadialFillRunsClockwiseFromTwelve) {
+    Harness h("render_fill", fixtureContent());
+    Canvas c(h);
+    auto& dial = *h.find("dial").get<Image>();
+    EXPECT_FLOAT_EQ(dial.fill(), 1.0f) << "1.5 in the scene file is clamped";
+    const Vec2 centre{0, -3};
+    const Vec2 topRight{0.7f, 0.7f}, bottomRight{0.7f, -0.7f}, bottomLeft{-0.7f, -0.7f}, topLeft{-0.7f, 0.7f};
+    struct Case {
+        float fill;
+        bool tr, br, bl, tl;
+    } cases[] = {
+        {1.0f, true, true, true, true},  {0.25f, true, false, false, false}, {0.5f, true, true, false, false},
+        {0.75f, true, true, true, false}, {0.0f, false, false, false, false},
+    };
+    for (auto& k : cases) {
+        dial.setFill(k.fill);
+        c.draw();
+        const std::string f = "radial fill " + std::to_string(k.fill);
+        expectRgb(c.at(centre + topRight), k.tr ? kWhite : kBlack, 1, f + ", top right");
+        expectRgb(c.at(centre + bottomRight), k.br ? kWhite : kBlack, 1, f + ", bottom right");
+        expectRgb(c.at(centre + bottomLeft), k.bl ? kWhite : kBlack, 1, f + ", bottom left");
+        expectRgb(c.at(centre + topLeft), k.tl ? kWhite : kBlack, 1, f + ", top left");
+    }
+}
+
+TEST(RenderLetterbox, SixteenByNineWindowGetsBarsAndInputFollows) {
+    Harness h("render_order", fixtureContent());
+    Canvas c(h, {1280, 720});
+    c.draw();
+    const Viewport vp = h->viewport();
+    EXPECT_EQ(vp.x, 0);
+    EXPECT_EQ(vp.y, 40);
+    EXPECT_EQ(vp.w, 1280);
+    EXPECT_EQ(vp.h, 640);
+    expectRgb(c.atPixel(640, 20), kBlack, 0, "top bar");
+    expectRgb(c.atPixel(640, 700), kBlack, 0, "bottom bar");
+    expectRgb(c.atPixel(10, 60), kGrey, 1, "the game reaches the side edges");
+    expectRgb(c.atPixel(640 + 2 * 64, 360), kBlue, 1, "world (2, 0) at its letterboxed place");
+    // A tap at that screen point lands on the object drawn there.
+    SceneObject* hit = h->events().hitTest(h->camera().screenToWorld({640 + 2 * 64, 360}, vp));
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->name(), "blue");
+}
+
+TEST(RenderPictures, SvgGradientRunsFromRedToBlue) {
+    Harness h("render_picture", fixtureContent());
+    Canvas c(h);
+    c.draw();
+    // 400 x 100 at its native size, centred on (0, 2): x from 520 to 920 pixels, y around 216.
+    const Rgb left = c.atPixel(525, 216), middle = c.atPixel(720, 216), right = c.atPixel(915, 216);
+    EXPECT_GT(left.r, 240);
+    EXPECT_LT(left.b, 15);
+    EXPECT_GT(right.b, 240);
+    EXPECT_LT(right.r, 15);
+    EXPECT_NEAR(middle.r, 128, 20);
+    EXPECT_NEAR(middle.b, 128, 20);
+    int lastRed = 256;
+    for (int x = 525; x <= 915; x += 30) {
+        const int red = c.atPixel(x, 216).r;
+        EXPECT_LE(red, lastRed) << "red falls from left to right, at x " << x;
+        lastRed = red;
+    }
+    expectRgb(c.atPixel(720, 216 - 52), kBlack, 0, "nothing above the picture");
+}
+
+TEST(RenderPictures, RasterisedAtTheDisplayScaleAndAgainOnResize) {
+    Harness h("render_picture", fixtureContent());
+    const SpriteId gradient{"render_gradient"};
+    const Rect r = h.find("gradient").get<Image>()->localRect();
+    EXPECT_NEAR(r.size().x, 400 / kPixelsPerUnit, 1e-4) << "native size from the file";
+    EXPECT_NEAR(r.size().y, 100 / kPixelsPerUnit, 1e-4);
+    for (PixelSize size : {PixelSize{2880, 1440}, PixelSize{720, 360}, PixelSize{1000, 1000}}) {
+        Canvas c(h, size);
+        c.draw();
+        const Picture* p = c.raw().renderer().pictures().get(gradient);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->w, static_cast<int>(std::lround(400 * h->viewport().h / 720))) << size.w << "x" << size.h;
+        EXPECT_NEAR(p->h, 100 * h->viewport().h / 720, 1);
+    }
+}
+
+TEST(RenderPictures, PngIsDrawnToo) {
+    const auto dir = std::filesystem::temp_directory_path() / ("hotel-png-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "art");
+    std::filesystem::create_directories(dir / "scenes");
+    SurfacePtr red(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_FillRect(red.get(), nullptr, SDL_MapRGBA(red->format, 255, 0, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(red.get(), (dir / "art/dot.png").c_str()), 0);
+    std::ofstream(dir / "scenes/png.json")
+        << R"({"objects": [{"name": "dot", "components": [{"type": "Image", "sprite": "dot", "size": [144, 144]}]}]})";
+    {
+        Harness h("png", dir);
+        EXPECT_NEAR(h.find("dot").get<Image>()->localRect().size().x, 2, 1e-4);
+        Canvas c(h);
+        c.draw();
+        expectRgb(c.at({0.5f, 0.5f}), kRed, 1, "the PNG, scaled up");
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(RenderText, AlignedInItsBoxAndRenderedOnceWhileUnchanged) {
+    Harness h("render_picture", fixtureContent());
+    Canvas c(h);
+    c.draw();
+    // Share of lit pixels in the left and right halves of a box 576 x 72 centred at `centre`.
+    auto ink = [&](Vec2 centre) {
+        int left = 0, right = 0;
+        for (float x = -3.9f; x < 3.9f; x += 0.05f)
+            for (float y = -0.45f; y < 0.45f; y += 0.05f)
+                if (c.at(centre + Vec2{x, y}).g > 128) (x < 0 ? left : right)++;
+        return std::pair{left, right};
+    };
+    const auto [lLeft, lRight] = ink({-5, -2});
+    const auto [rLeft, rRight] = ink({5, -2});
+    EXPECT_GT(lLeft, 20) << "left-aligned text shows";
+    EXPECT_EQ(lRight, 0) << "and keeps to the left";
+    EXPECT_GT(rRight, 20);
+    EXPECT_EQ(rLeft, 0);
+
+    auto& texts = c.raw().renderer().texts();
+    const auto rendered = texts.renders();
+    c.draw();
+    EXPECT_EQ(texts.renders(), rendered) << "unchanged texts come from the cache";
+    h.find("leftText").get<Text>()->text = "Bye";
+    c.draw();
+    EXPECT_EQ(texts.renders(), rendered + 1);
+}
+
+TEST(RenderParticles, DrawnWhereTheEffectIs) {
+    Harness h("render_picture", fixtureContent());
+    h.frame();
+    Canvas c(h);
+    c.draw();
+    expectRgb(c.at({0, -3.5f}), kGreen, 1, "the burst's one particle");
+    h.find("spark").setActive(false);
+    c.draw();
+    expectRgb(c.at({0, -3.5f}), kBlack, 0, "a hidden effect shows nothing");
+}
+
+TEST(RenderPictures, UnreadablePictureRefusesTheScene) {
+    struct Case {
+        const char* scene;
+        const char* reason;
+    } cases[] = {
+        {"render_broken", "no <svg> element"},
+        {"render_truncated", "not a PNG file"},
+    };
+    for (auto& k : cases) {
+        SetupOptions o;
+        o.echoLog = false;
+        o.contentDir = fixtureContent();
+        auto engine = makeEngine(EngineKind::Headless, o);
+        const auto errors = engine->loadSceneNow(k.scene);
+        ASSERT_EQ(errors.size(), 1u) << k.scene;
+        EXPECT_NE(errors[0].find("/objects/0/components/0/sprite: picture"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("cannot be read"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(k.reason), std::string::npos) << errors[0];
+        EXPECT_EQ(engine->scene(), nullptr);
+    }
+}
+
+TEST(Screenshot, WritesTheFrameAsPng) {
+    Harness h("render_order", fixtureContent());
+    const auto file = std::filesystem::temp_directory_path() / ("hotel-shot-" + std::to_string(::getpid()) + ".png");
+    std::ostringstream err;
+    ASSERT_TRUE(writeScreenshot(h.engine(), file, err)) << err.str();
+    SurfacePtr back(IMG_Load(file.c_str()));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->w, 1440);
+    EXPECT_EQ(back->h, 720);
+    std::filesystem::remove(file);
+    EXPECT_FALSE(writeScreenshot(h.engine(), "/nonexistent-folder/shot.png", err));
+    EXPECT_NE(err.str().find("cannot write"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hotel::test
