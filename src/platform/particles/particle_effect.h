@@ -39,7 +39,7 @@ public:
     float sizeEnd = 16;
     Color colorStart{};
     Color colorEnd{1, 1, 1, 0};
-    SpriteId sprite;  // none: a soft square of the colour
+    SpriteId sprite;  // none: a square of the colour
     int maxParticles = 100;
     bool playOnStart = false;
 
