@@ -183,6 +183,20 @@ TEST(RenderPictures, SvgGradientRunsFromRedToBlue) {
         lastRed = red;
     }
     expectRgb(c.atPixel(720, 216 - 52), kBlack, 0, "nothing above the picture");
+
+    // Mirrored or turned half round, the picture runs the other way.
+    struct Turn {
+        Vec2 scale;
+        float rotation;
+    } turns[] = {{{-1, 1}, 0}, {{1, 1}, 180}, {{1, -1}, 180}};
+    for (auto& t : turns) {
+        h.find("gradient").setLocalScale(t.scale);
+        h.find("gradient").setLocalRotation(t.rotation);
+        c.draw();
+        const std::string how = "scale " + std::to_string(t.scale.x) + ", rotation " + std::to_string(t.rotation);
+        EXPECT_GT(c.atPixel(525, 216).b, 240) << how;
+        EXPECT_GT(c.atPixel(915, 216).r, 240) << how;
+    }
 }
 
 TEST(RenderPictures, RasterisedAtTheDisplayScaleAndAgainOnResize) {

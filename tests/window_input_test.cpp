@@ -1,6 +1,7 @@
 // The window's arithmetic and input: letterboxing, the opening size, and SDL events into engine input.
 #include <gtest/gtest.h>
 
+#include "platform/render/game_window.h"
 #include "platform/render/letterbox.h"
 #include "platform/render/sdl_input.h"
 
@@ -111,6 +112,25 @@ TEST(SdlInput, KeysOfTheWindow) {
     EXPECT_TRUE(in.toggleFullScreen);
     EXPECT_TRUE(in.toggleDebug);
     EXPECT_TRUE(in.quit);
+}
+
+}  // namespace
+}  // namespace hotel
+
+namespace hotel {
+namespace {
+
+TEST(GameWindow, AFallbackDriverIsNoDisplayUnlessAskedFor) {
+    struct Case {
+        const char* driver;
+        const char* requested;
+        bool shows;
+    } cases[] = {
+        {"x11", "", true},          {"wayland", "", true},          {"offscreen", "", false},
+        {"dummy", "", false},       {"offscreen", "offscreen", true}, {"offscreen", "x11", false},
+        {"", "", false},
+    };
+    for (auto& k : cases) EXPECT_EQ(showsWindows(k.driver, k.requested), k.shows) << k.driver << " / " << k.requested;
 }
 
 }  // namespace

@@ -2,7 +2,20 @@
 
 namespace hotel {
 
+bool showsWindows(std::string_view driver, std::string_view requested) {
+    if (driver.empty()) return false;
+    if (driver != "offscreen" && driver != "dummy") return true;
+    return !requested.empty() && SDL_strcasecmp(std::string(requested).c_str(), std::string(driver).c_str()) == 0;
+}
+
 std::unique_ptr<GameWindow> GameWindow::open(const std::string& title, bool fullScreen, std::string& why) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (!showsWindows(driver ? driver : "", requested ? requested : "")) {
+        why = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset or unreachable); "
+              "`hotel run` plays a scene without one";
+        return nullptr;
+    }
     if (SDL_GetNumVideoDisplays() < 1) {
         why = std::string("no display: ") + SDL_GetError();
         return nullptr;

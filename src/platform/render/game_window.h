@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/render/letterbox.h"
 #include "platform/render/sdl_handles.h"
@@ -24,6 +25,10 @@ public:
 private:
     bool ok_;
 };
+
+// Whether SDL's video driver shows windows to a player. SDL falls back to its offscreen or dummy driver
+// when there is no display; that counts only when the player asked for it by SDL_VIDEODRIVER.
+bool showsWindows(std::string_view driver, std::string_view requested);
 
 class GameWindow {
 public:
