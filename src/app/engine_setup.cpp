@@ -40,6 +40,8 @@ std::unique_ptr<Engine> makeEngine(EngineKind kind, const SetupOptions& options)
     return engine;
 }
 
+PictureSources gamePictureSources() { return {generatedArtDir(), userArtCacheDir()}; }
+
 void addDebugOutlines(Engine&, DebugView&) {
     // The physics module's collider outlines join the debug view here once it exists:
     // view.addOutlines([&physics] { return physics.colliderOutlines(); });
@@ -49,7 +51,7 @@ bool screenshotsSupported() { return true; }
 
 bool writeScreenshot(Engine& engine, const std::filesystem::path& file, std::ostream& err) {
     OffscreenCanvas canvas({static_cast<int>(kReferenceWidth), static_cast<int>(kReferenceHeight)}, engine.assets(),
-                           engine.log());
+                           engine.log(), gamePictureSources());
     if (!canvas.ok()) {
         err << "hotel run: no software renderer for the screenshot: " << canvas.error() << "\n";
         return false;

@@ -11,6 +11,7 @@ namespace hotel {
 
 class Engine;
 class DebugView;
+struct PictureSources;
 
 enum class EngineKind { Window, Headless };
 
@@ -21,6 +22,9 @@ struct SetupOptions {
 };
 
 std::unique_ptr<Engine> makeEngine(EngineKind kind, const SetupOptions& options = {});
+
+// The build's pixel cache and the user's cache of scaled pictures, for the game's own art.
+PictureSources gamePictureSources();
 
 // Hands the back ends' outlines (collider shapes) to the F1 debug view.
 void addDebugOutlines(Engine& engine, DebugView& view);

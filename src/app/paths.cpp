@@ -11,13 +11,25 @@ std::filesystem::path contentDir() {
     return std::filesystem::path(HOTEL_SOURCE_DIR) / "content";
 }
 
-std::filesystem::path generatedSoundsDir() {
+namespace {
+std::filesystem::path binaryDir() {
     std::filesystem::path base;
     if (char* p = SDL_GetBasePath()) {
         base = p;
         SDL_free(p);
     }
-    return base / "sounds";
+    return base;
+}
+}  // namespace
+
+std::filesystem::path generatedSoundsDir() { return binaryDir() / "sounds"; }
+
+std::filesystem::path generatedArtDir() { return binaryDir() / "art"; }
+
+std::filesystem::path userArtCacheDir() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "hotel/art";
+    if (const char* home = std::getenv("HOME"); home && *home == '/') return std::filesystem::path(home) / ".cache/hotel/art";
+    return {};
 }
 
 }  // namespace hotel

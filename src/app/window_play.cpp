@@ -32,7 +32,7 @@ int playInWindow(const PlayOptions& options, std::ostream& err) {
         return 1;
     }
     auto engine = makeEngine(EngineKind::Window);
-    Renderer renderer(window->renderer(), engine->assets(), engine->log());
+    Renderer renderer(window->renderer(), engine->assets(), engine->log(), gamePictureSources());
     renderer.setRasterSettleMs(kRasterSettleMs);
     addDebugOutlines(*engine, renderer.debugView());
     auto* desktop = dynamic_cast<DesktopAppServices*>(&engine->app());

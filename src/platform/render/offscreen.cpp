@@ -6,14 +6,14 @@
 
 namespace hotel {
 
-OffscreenCanvas::OffscreenCanvas(PixelSize size, const AssetCatalog& assets, Log& log) {
+OffscreenCanvas::OffscreenCanvas(PixelSize size, const AssetCatalog& assets, Log& log, PictureSources sources) {
     surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (surface_) sdl_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
     if (!sdl_) {
         error_ = SDL_GetError();
         return;
     }
-    renderer_ = std::make_unique<Renderer>(*sdl_, assets, log);
+    renderer_ = std::make_unique<Renderer>(*sdl_, assets, log, std::move(sources));
 }
 
 OffscreenCanvas::~OffscreenCanvas() = default;

@@ -12,7 +12,7 @@ namespace hotel {
 
 class OffscreenCanvas {
 public:
-    OffscreenCanvas(PixelSize size, const AssetCatalog& assets, Log& log);
+    OffscreenCanvas(PixelSize size, const AssetCatalog& assets, Log& log, PictureSources sources = {});
     OffscreenCanvas(const OffscreenCanvas&) = delete;
     OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;
     ~OffscreenCanvas();

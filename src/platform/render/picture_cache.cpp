@@ -1,8 +1,21 @@
 #include "platform/render/picture_cache.h"
 
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/render/pixel_file.h"
 #include "platform/render/raster.h"
 
 namespace hotel {
+
+PictureCache::PictureCache(SDL_Renderer& renderer, const AssetCatalog& assets, Log& log, PictureSources sources)
+    : renderer_(renderer), assets_(assets), log_(log), sources_(std::move(sources)) {}
+
+PictureCache::~PictureCache() {
+    // Workers first: their jobs hold nothing of the cache, but their results are not wanted any more.
+    workers_.reset();
+}
 
 const Picture* PictureCache::get(const SpriteId& sprite) {
     if (sprite.empty()) return nullptr;
@@ -14,18 +27,63 @@ const Picture* PictureCache::get(const SpriteId& sprite) {
 
 void PictureCache::setScale(float scale) { scale_ = scale > 0 ? scale : 1; }
 
+std::size_t PictureCache::pending() const {
+    std::size_t n = 0;
+    for (auto& [_, e] : entries_) n += e.job.valid() ? 1 : 0;
+    return n;
+}
+
+std::filesystem::path PictureCache::scaledFile(std::uint64_t hash) const {
+    char name[64];
+    std::snprintf(name, sizeof name, "%016llx-%ld.pix", static_cast<unsigned long long>(hash), std::lround(scale_ * 1000));
+    return sources_.userCache / name;
+}
+
+bool PictureCache::install(Entry& e, SurfacePtr pixels, Vec2 nativeSize, std::string& why) {
+    TexturePtr texture(SDL_CreateTextureFromSurface(&renderer_, pixels.get()));
+    if (!texture) {
+        why = SDL_GetError();
+        return false;
+    }
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    e.texture = std::move(texture);
+    e.picture = {e.texture.get(), nativeSize, pixels->w, pixels->h};
+    return true;
+}
+
 void PictureCache::make(const std::string& id, Entry& e) {
     const auto file = assets_.spriteFile(id);
     std::string why = "is not in the art folder";
     std::optional<PictureInfo> info;
     if (!file.empty()) info = readPictureInfo(file, why);
-    SurfacePtr pixels = info ? rasterisePicture(file, *info, scale_, why) : nullptr;
-    TexturePtr texture;
-    if (pixels) {
-        texture.reset(SDL_CreateTextureFromSurface(&renderer_, pixels.get()));
-        if (!texture) why = SDL_GetError();
+    e.job = {};
+    SurfacePtr pixels;
+    if (info && info->kind == PictureKind::Svg && !sources_.buildCache.empty()) {
+        const std::uint64_t hash = contentHash(file);
+        SurfacePtr base = readPixelFile(sources_.buildCache / (id + ".pix"), hash);
+        if (base && scale_ == 1) {
+            pixels = std::move(base);
+        } else {
+            if (!sources_.userCache.empty()) pixels = readPixelFile(scaledFile(hash), hash);
+            if (!pixels && base) {
+                // Shown scaled at once; the picture at this scale follows from a worker.
+                if (!workers_)
+                    workers_ = std::make_unique<RasterWorkers>(std::max(1u, std::thread::hardware_concurrency() / 2));
+                const auto keep = sources_.userCache.empty() ? std::filesystem::path() : scaledFile(hash);
+                e.job = workers_->submit([file, info = *info, scale = scale_, keep, hash]() -> SurfacePtr {
+                    std::string ignored;
+                    SurfacePtr made = rasterisePicture(file, info, scale, ignored);
+                    if (made && !keep.empty()) writePixelFile(keep, *made, hash, ignored);
+                    return made;
+                });
+                pixels = std::move(base);
+            }
+        }
     }
-    if (!texture) {
+    if (!pixels && info) pixels = rasterisePicture(file, *info, scale_, why);
+    if (!pixels || !install(e, std::move(pixels), info->size, why)) {
+        e.job = {};
         // A picture that was drawn before keeps its old texture rather than vanishing on a resize.
         if (e.texture) {
             e.scale = scale_;
@@ -35,11 +93,22 @@ void PictureCache::make(const std::string& id, Entry& e) {
         e.failed = true;
         return;
     }
-    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-    e.texture = std::move(texture);
-    e.picture = {e.texture.get(), info->size, pixels->w, pixels->h};
     e.scale = scale_;
+}
+
+void PictureCache::collect(bool wait) {
+    for (auto& [id, e] : entries_) {
+        if (!e.job.valid()) continue;
+        if (!wait && e.job.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+        SurfacePtr made;
+        try {
+            made = e.job.get();
+        } catch (const std::exception&) {
+        }
+        std::string why;
+        // A failed background picture keeps showing the scaled one; the next scale change tries again.
+        if (made && e.scale == scale_) install(e, std::move(made), e.picture.nativeSize, why);
+    }
 }
 
 }  // namespace hotel

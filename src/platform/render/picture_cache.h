@@ -1,13 +1,19 @@
-// Pictures as textures of one SDL renderer, rasterised on first use at the current display scale and
-// again when the scale changes; a picture that fails is logged once and then drawn as nothing.
+// Pictures as textures of one SDL renderer at the current display scale. SVG comes from the build's pixel
+// cache at scale 1; another scale comes from the user's cache, else is rasterised on worker threads while
+// the scale-1 picture is shown scaled. Without a cache a picture is rasterised when first drawn. A picture
+// that fails is logged once and then drawn as nothing.
 #pragma once
 
+#include <filesystem>
+#include <future>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
 #include "platform/assets.h"
 #include "platform/log.h"
 #include "platform/render/picture_file.h"
+#include "platform/render/raster_workers.h"
 #include "platform/render/sdl_handles.h"
 
 namespace hotel {
@@ -18,10 +24,15 @@ struct Picture {
     int w = 0, h = 0;                // texture pixels
 };
 
+struct PictureSources {
+    std::filesystem::path buildCache;  // <id>.pix made by the build at scale 1; empty: none
+    std::filesystem::path userCache;   // pictures made at other scales, kept between runs; empty: none
+};
+
 class PictureCache {
 public:
-    PictureCache(SDL_Renderer& renderer, const AssetCatalog& assets, Log& log)
-        : renderer_(renderer), assets_(assets), log_(log) {}
+    PictureCache(SDL_Renderer& renderer, const AssetCatalog& assets, Log& log, PictureSources sources = {});
+    ~PictureCache();
 
     // Null when the picture cannot be had.
     const Picture* get(const SpriteId& sprite);
@@ -29,6 +40,9 @@ public:
     void setScale(float scale);
     float scale() const { return scale_; }
     std::size_t size() const { return entries_.size(); }
+    // Takes in the pictures the workers have finished; with `wait`, waits for all of them first.
+    void collect(bool wait = false);
+    std::size_t pending() const;
 
 private:
     struct Entry {
@@ -36,14 +50,19 @@ private:
         Picture picture;
         float scale = 0;
         bool failed = false;
+        std::future<SurfacePtr> job;  // the picture at `scale`, while a worker makes it
     };
     void make(const std::string& id, Entry& e);
+    bool install(Entry& e, SurfacePtr pixels, Vec2 nativeSize, std::string& why);
+    std::filesystem::path scaledFile(std::uint64_t hash) const;
 
     SDL_Renderer& renderer_;
     const AssetCatalog& assets_;
     Log& log_;
+    PictureSources sources_;
     float scale_ = 1;
     std::unordered_map<std::string, Entry> entries_;
+    std::unique_ptr<RasterWorkers> workers_;  // made on the first background job
 };
 
 }  // namespace hotel

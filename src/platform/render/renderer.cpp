@@ -11,8 +11,8 @@
 
 namespace hotel {
 
-Renderer::Renderer(SDL_Renderer& sdl, const AssetCatalog& assets, Log& log)
-    : sdl_(sdl), log_(log), pictures_(sdl, assets, log), texts_(sdl, log) {}
+Renderer::Renderer(SDL_Renderer& sdl, const AssetCatalog& assets, Log& log, PictureSources sources)
+    : sdl_(sdl), log_(log), pictures_(sdl, assets, log, std::move(sources)), texts_(sdl, log) {}
 
 void Renderer::setLogicalSize(PixelSize size) {
     if (size.w > 0 && size.h > 0) logical_ = size;
@@ -37,6 +37,7 @@ void Renderer::draw(Engine& engine) {
     worldToScreen_ = worldToScreen(engine.camera(), vp);
     pixelsPerUnit_ = vp.h / (2 * engine.camera().size);
     updateRasterScale(vp.h / kReferenceHeight);
+    pictures_.collect();
 
     SDL_RenderSetClipRect(&sdl_, nullptr);
     SDL_SetRenderDrawBlendMode(&sdl_, SDL_BLENDMODE_NONE);

@@ -23,7 +23,7 @@ class ParticleEffect;
 
 class Renderer {
 public:
-    Renderer(SDL_Renderer& sdl, const AssetCatalog& assets, Log& log);
+    Renderer(SDL_Renderer& sdl, const AssetCatalog& assets, Log& log, PictureSources sources = {});
 
     // Draws one frame over the renderer's whole output (bars included) and sets the engine's viewport
     // to where the game went. Does not present.
