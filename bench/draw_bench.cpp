@@ -1,5 +1,5 @@
 // Drawing figures: a frame of 500 sprites through our renderer against raw SDL_RenderCopy of the same
-// textures and rectangles, and the time to rasterise all of the game's SVG art.
+// textures and rectangles, and the time to rasterise all of the game's SVG art or read it from the cache.
 #include <chrono>
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/render/draw_geometry.h"
 #include "platform/render/offscreen.h"
+#include "platform/render/pixel_file.h"
 #include "platform/render/raster.h"
 #include "platform/ui/image.h"
 #include "ratio.h"
@@ -119,6 +120,24 @@ void BM_RasteriseAllGameArt(benchmark::State& state) {
     state.counters["files"] = static_cast<double>(art.size());
 }
 BENCHMARK(BM_RasteriseAllGameArt)->Unit(benchmark::kMillisecond);
+
+// The same pictures from the build's pixel cache, as a run at the reference scale reads them.
+void BM_ReadAllGameArtFromPixelCache(benchmark::State& state) {
+    std::vector<std::pair<std::filesystem::path, std::uint64_t>> cached;
+    for (auto& e : std::filesystem::recursive_directory_iterator(contentDir() / "art")) {
+        if (e.path().extension() != ".svg") continue;
+        auto rel = std::filesystem::relative(e.path(), contentDir() / "art").replace_extension(".pix");
+        cached.emplace_back(generatedArtDir() / rel, contentHash(e.path()));
+    }
+    for (auto _ : state)
+        for (auto& [file, hash] : cached) {
+            auto pixels = readPixelFile(file, hash);
+            if (!pixels) state.SkipWithError(("not in the pixel cache: " + file.string()).c_str());
+            benchmark::DoNotOptimize(pixels);
+        }
+    state.counters["files"] = static_cast<double>(cached.size());
+}
+BENCHMARK(BM_ReadAllGameArtFromPixelCache)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace hotel::bench
