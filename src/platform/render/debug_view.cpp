@@ -58,7 +58,10 @@ void DebugView::draw(SDL_Renderer& r, TextCache& texts, Engine& engine, const Af
                 polyline(r, {b->min, {b->max.x, b->min.y}, b->max, {b->min.x, b->max.y}}, w2s);
 
     std::string list = under.empty() ? "(nothing under the pointer)" : "";
-    for (auto* o : under) list += (list.empty() ? "" : "\n") + o->path();
+    for (auto* o : under) {
+        if (!list.empty()) list += '\n';
+        list += o->path();
+    }
     const auto* img = texts.get({list, 18, 0, TTF_WRAPPED_ALIGN_LEFT});
     if (!img) return;
     const SDL_FRect back{8, 8, static_cast<float>(img->w + 16), static_cast<float>(img->h + 12)};
