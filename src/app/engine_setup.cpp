@@ -1,5 +1,6 @@
 #include "app/engine_setup.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <ostream>
 
@@ -9,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/particles/particle_module.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/debug_view.h"
 #include "platform/render/offscreen.h"
 #include "platform/render/picture_file.h"
 
@@ -42,9 +44,31 @@ std::unique_ptr<Engine> makeEngine(EngineKind kind, const SetupOptions& options)
 
 PictureSources gamePictureSources() { return {generatedArtDir(), userArtCacheDir()}; }
 
-void addDebugOutlines(Engine&, DebugView&) {
-    // The physics module's collider outlines join the debug view here once it exists:
-    // view.addOutlines([&physics] { return physics.colliderOutlines(); });
+void addDebugOutlines(Engine& engine, DebugView& view) {
+    auto* physics = engine.module<PhysicsWorld>();
+    if (!physics) return;
+    view.addOutlines([physics] {
+        std::vector<DebugOutline> out;
+        for (const ColliderOutline& c : physics->colliderOutlines()) {
+            DebugOutline d;
+            if (c.shape == ColliderOutline::Shape::Circle) {
+                constexpr int kSides = 24;
+                for (int i = 0; i < kSides; ++i) {
+                    const float a = 2 * kPi * static_cast<float>(i) / kSides;
+                    d.points.push_back(c.centre + Vec2{std::cos(a), std::sin(a)} * c.radius);
+                }
+            } else {
+                d.points = c.points;
+            }
+            // Triggers lavender, moving bodies mint, still ones sea; grey while out of the simulation.
+            if (!c.simulated) d.color = {0.6f, 0.6f, 0.6f, 1};
+            else if (c.trigger) d.color = {0.71f, 0.61f, 0.94f, 1};
+            else if (c.body == BodyType::Dynamic) d.color = {0.49f, 0.84f, 0.69f, 1};
+            else d.color = {0.25f, 0.72f, 0.88f, 1};
+            out.push_back(std::move(d));
+        }
+        return out;
+    });
 }
 
 bool screenshotsSupported() { return true; }

@@ -14,6 +14,7 @@ namespace hotel {
 namespace {
 constexpr double kMaxFrameTime = 0.1;      // a stall (window drag, debugger) is not a leap in game time
 constexpr std::uint64_t kRasterSettleMs = 250;  // pictures are made again once a resize has settled
+constexpr double kMinFrameTime = 1.0 / 120;     // where vsync does not hold the loop, it does not spin
 }  // namespace
 
 int playInWindow(const PlayOptions& options, std::ostream& err) {
@@ -67,6 +68,8 @@ int playInWindow(const PlayOptions& options, std::ostream& err) {
         if (desktop && desktop->quitRequested()) break;
         renderer.draw(*engine);
         SDL_RenderPresent(&window->renderer());
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+        if (spent < kMinFrameTime) SDL_Delay(static_cast<Uint32>((kMinFrameTime - spent) * 1000));
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include "platform/engine.h"
+#include "platform/render/draw_geometry.h"
 #include "platform/render/text_cache.h"
 
 namespace hotel {
@@ -45,9 +46,12 @@ std::vector<SceneObject*> DebugView::objectsAt(Engine& engine, Vec2 world) {
 void DebugView::draw(SDL_Renderer& r, TextCache& texts, Engine& engine, const Affine& w2s) {
     if (!enabled_) return;
     SDL_SetRenderDrawBlendMode(&r, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(&r, 126, 214, 176, 255);
     for (auto& source : sources_)
-        for (auto& outline : source()) polyline(r, outline, w2s);
+        for (auto& outline : source()) {
+            const SDL_Color c = toSdl(outline.color);
+            SDL_SetRenderDrawColor(&r, c.r, c.g, c.b, c.a);
+            polyline(r, outline.points, w2s);
+        }
 
     const Vec2 world = engine.camera().screenToWorld(engine.input().pointer(), engine.viewport());
     const auto under = objectsAt(engine, world);

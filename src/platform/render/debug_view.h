@@ -16,9 +16,12 @@ class Engine;
 class SceneObject;
 class TextCache;
 
-// A closed polygon in world units.
-using Outline = std::vector<Vec2>;
-using OutlineSource = std::function<std::vector<Outline>()>;
+// A closed polygon in world units and the colour it is drawn in.
+struct DebugOutline {
+    std::vector<Vec2> points;
+    Color color{0.49f, 0.84f, 0.69f, 1};
+};
+using OutlineSource = std::function<std::vector<DebugOutline>()>;
 
 class DebugView {
 public:
