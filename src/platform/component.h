@@ -38,7 +38,8 @@ public:
     bool live() const { return live_; }
     bool attached() const { return attached_; }
 
-    const Lifetime& lifetime() const { return life_; }
+    // What links to this hold on to; it expires when this is destroyed.
+    const Lifetime& linkToken() const { return life_; }
 
     // A point in world units that lies on this component, for pointer hit tests.
     virtual bool hitTest(Vec2 /*world*/) const { return false; }

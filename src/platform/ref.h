@@ -33,7 +33,7 @@ public:
 
     void reset(T* target = nullptr) {
         ptr_ = target;
-        life_ = target ? std::weak_ptr<const int>(target->lifetime()) : std::weak_ptr<const int>();
+        life_ = target ? std::weak_ptr<const int>(target->linkToken()) : std::weak_ptr<const int>();
     }
 
     // The name a broken link reports: the behaviour field it lives in, or what the code looked up.

@@ -103,7 +103,8 @@ public:
     template <class T>
     T* getInChildren(bool includeInactive = false) const;
 
-    const Lifetime& lifetime() const { return life_; }
+    // What links to this hold on to; it expires when this is destroyed.
+    const Lifetime& linkToken() const { return life_; }
 
 private:
     friend class Scene;

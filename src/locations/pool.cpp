@@ -1,0 +1,40 @@
+#include "locations/pool.h"
+
+#include <string>
+
+#include "audio/sound_manager.h"
+#include "platform/reflect.h"
+#include "scene_flow/restaurant.h"
+#include "scene_flow/selected_control.h"
+
+namespace hotel {
+
+void pool::reflect(ClassBuilder<pool>& c) {
+    c.method("onPianobtn", &pool::onPianobtn).method("onbtn", &pool::onbtn);
+}
+HOTEL_REGISTER(pool, "pool");
+
+void pool::onPianobtn() {
+    for (int key = 1; key <= 11; ++key) {
+        if (!selectedIs("Button" + std::to_string(key))) continue;
+        switch (noteOfKey(key)) {
+            case 1: SoundManager::Instance()->PlayPiano1Sound(); break;
+            case 2: SoundManager::Instance()->PlayPiano2Sound(); break;
+            case 3: SoundManager::Instance()->PlayPiano3Sound(); break;
+            default: SoundManager::Instance()->PlayPiano4Sound(); break;
+        }
+    }
+}
+
+void pool::onbtn() {
+    leavePlace(false);
+    start(wait());
+}
+
+Sequence pool::wait() {
+    co_await hotel::wait(1.0);
+    restaurant::Instance()->panel8->setActive(false);
+    restaurant::Instance()->panel1->setActive(true);
+}
+
+}  // namespace hotel

@@ -1,0 +1,62 @@
+#include "locations/reception_script.h"
+
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/reflect.h"
+#include "scene_flow/restaurant.h"
+#include "scene_flow/selected_control.h"
+
+namespace hotel {
+
+void ReceptionScript::reflect(ClassBuilder<ReceptionScript>& c) {
+    c.field("Money", &ReceptionScript::Money)
+        .field("Money1", &ReceptionScript::Money1)
+        .field("ParentObj", &ReceptionScript::ParentObj)
+        .field("ATM_Machine", &ReceptionScript::ATM_Machine)
+        .state("thumb_Impression", &ReceptionScript::thumb_Impression)
+        .state("pressCount", &ReceptionScript::pressCount)
+        .method("onfuncbtn", &ReceptionScript::onfuncbtn)
+        .method("onPointerUp", &ReceptionScript::onPointerUp);
+}
+HOTEL_REGISTER(ReceptionScript, "ReceptionScript");
+
+void ReceptionScript::onfuncbtn() {
+    for (int digit = 1; digit <= 10; ++digit)
+        if (selectedIs("Digit" + std::to_string(digit))) digitKey(digit);
+    if (selectedIs("Enter")) enterKey();
+
+    if (selectedIs("poolButton")) {
+        leavePlace();
+        start(wait());
+    }
+    if (selectedIs("upStairsButton")) {
+        leavePlace();
+        start(wait1());
+    }
+    if (selectedIs("outdoorButton")) {
+        leavePlace();
+        engine().loadScene("outdoorScene");
+    }
+}
+
+Sequence ReceptionScript::wait() {
+    co_await hotel::wait(1.0);
+    restaurant::Instance()->panel1->setActive(false);
+    restaurant::Instance()->panel8->setActive(true);
+}
+
+Sequence ReceptionScript::wait1() {
+    co_await hotel::wait(1.0);
+    restaurant::Instance()->panel1->setActive(false);
+    restaurant::Instance()->panel2->setActive(true);
+}
+
+// The cash machine's operations come with the cash machine itself.
+void ReceptionScript::digitKey(int) {}
+void ReceptionScript::enterKey() {}
+void ReceptionScript::onPointerUp() {}
+Sequence ReceptionScript::Wait() { co_return; }
+void ReceptionScript::_Reset() {}
+
+}  // namespace hotel

@@ -1,0 +1,77 @@
+#include "scene_flow/restaurant.h"
+
+#include "ads/ad_manager.h"
+#include "audio/sound_manager.h"
+#include "platform/animation/animation_player.h"
+#include "platform/engine.h"
+#include "platform/reflect.h"
+#include "scene_flow/selected_control.h"
+
+namespace hotel {
+
+void restaurant::reflect(ClassBuilder<restaurant>& c) {
+    c.field("panel1", &restaurant::panel1)
+        .field("panel2", &restaurant::panel2)
+        .field("panel3", &restaurant::panel3)
+        .field("panel4", &restaurant::panel4)
+        .field("panel5", &restaurant::panel5)
+        .field("panel6", &restaurant::panel6)
+        .field("panel8", &restaurant::panel8)
+        .field("dressboy", &restaurant::dressboy)
+        .field("dressGirl", &restaurant::dressGirl)
+        .field("dressfemale", &restaurant::dressfemale)
+        .field("dressMale", &restaurant::dressMale)
+        .field("shoeboy", &restaurant::shoeboy)
+        .field("shoeGirl", &restaurant::shoeGirl)
+        .field("shoefemale", &restaurant::shoefemale)
+        .field("shoeMale", &restaurant::shoeMale)
+        .field("grid", &restaurant::grid)
+        .field("loading", &restaurant::loading)
+        .field("sleep", &restaurant::sleep)
+        .field("sleep1", &restaurant::sleep1)
+        .field("gridOpen", &restaurant::gridOpen)
+        .method("onfuncbtn", &restaurant::onfuncbtn);
+}
+HOTEL_REGISTER(restaurant, "restaurant");
+
+Ref<restaurant> restaurant::Instance() {
+    // Class-wide cache: searched again only when empty or when its object was destroyed.
+    static Ref<restaurant> instance;
+    if (!instance) instance.reset(Engine::current().find<restaurant>());
+    Ref<restaurant> out = instance;
+    out.label("restaurant instance");
+    return out;
+}
+
+std::array<Ref<SceneObject>*, 7> restaurant::panels() {
+    return {&panel1, &panel2, &panel3, &panel4, &panel5, &panel6, &panel8};
+}
+
+void restaurant::onStart() {
+    engine().app().setResolution(1440, 720, true);
+    engine().input().setMultiTouch(false);
+    if (auto ads = AdManager::Instance()) ads->bannerShow();
+}
+
+void restaurant::onfuncbtn() {
+    if (!selectedIs("characterButton")) return;
+    SoundManager::Instance()->PlaygridSound();
+    const bool wasOpen = gridOpen;
+    playState(*grid, wasOpen ? "gridClose" : "gridOpen");
+    gridOpen = !wasOpen;
+}
+
+void playState(SceneObject& object, const std::string& state) {
+    object.ref<AnimationPlayer>().label("animation player")->play(state);
+}
+
+void leavePlace(bool click) {
+    if (click) SoundManager::Instance()->PlayClickSound();
+    if (!restaurant::Instance()->gridOpen) return;
+    playState(*restaurant::Instance()->grid, "gridClose");
+    for (auto* panel : restaurant::Instance()->panels())
+        if ((*panel)->activeInTree()) playState(**panel, "ReceptionDown");
+    restaurant::Instance()->gridOpen = false;
+}
+
+}  // namespace hotel

@@ -1,0 +1,48 @@
+// The hotel's hub controller: the seven location panels, the character grid, the clothing catalogues and
+// the flags the hotel's behaviours share; and the leave step that every way out of a place performs.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/behaviour.h"
+#include "platform/scene_object.h"
+
+namespace hotel {
+
+template <class T>
+class ClassBuilder;
+
+class restaurant : public Behaviour {
+public:
+    static void reflect(ClassBuilder<restaurant>& c);
+
+    // The cached hub, or the first active one in the loaded scenes when the cache is empty or gone.
+    static Ref<restaurant> Instance();
+
+    Ref<SceneObject> panel1, panel2, panel3, panel4, panel5, panel6, panel8;
+    std::vector<SpriteId> dressboy, dressGirl, dressfemale, dressMale;
+    std::vector<SpriteId> shoeboy, shoeGirl, shoefemale, shoeMale;
+    Ref<SceneObject> grid;
+    Ref<SceneObject> loading;
+    bool sleep = false;
+    bool sleep1 = false;
+    bool gridOpen = false;
+
+    void onStart() override;
+    void onfuncbtn();
+
+    // The panels in the order every walk over them takes: panel1 .. panel6, then panel8.
+    std::array<Ref<SceneObject>*, 7> panels();
+};
+
+// Steps 1 and 2 of leaving a place: the click (unless `click` is false), then, when the grid is open,
+// "gridClose" on the grid, "ReceptionDown" on every active panel in order, and the flag cleared.
+// The place then starts its own timed sequence.
+void leavePlace(bool click = true);
+
+// Plays an animation state on an object's animation player (a missing player stops the caller).
+void playState(SceneObject& object, const std::string& state);
+
+}  // namespace hotel

@@ -1,0 +1,176 @@
+// What the hotel's behaviours rely on in "RestaurantScene": names, wiring, structure and the starting look.
+#include <gtest/gtest.h>
+
+#include "platform/animation/animation_player.h"
+#include "platform/audio/audio_source.h"
+#include "platform/particles/particle_effect.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "scene_flow/restaurant.h"
+#include "support/harness.h"
+
+using namespace hotel;
+using hotel::test::Harness;
+
+namespace {
+
+class HotelContent : public ::testing::Test {
+protected:
+    Harness h{"RestaurantScene"};
+
+    std::vector<SceneObject*> named(const std::string& name) {
+        std::vector<SceneObject*> out;
+        for (auto* root : h->roots())
+            forEachInTree(*root, [&](SceneObject& o) {
+                if (o.name() == name) out.push_back(&o);
+            });
+        return out;
+    }
+    bool hasState(SceneObject& o, const char* state) {
+        auto* a = o.get<AnimationPlayer>();
+        return a && a->states.find(state);
+    }
+};
+
+TEST_F(HotelContent, TheHubHoldsSevenPanelsWithDropLayersAndOnlyTheReceptionShown) {
+    auto hub = restaurant::Instance();
+    ASSERT_TRUE(hub);
+    int shown = 0;
+    for (auto* panel : hub->panels()) {
+        ASSERT_TRUE(*panel);
+        EXPECT_TRUE(hasState(**panel, "ReceptionDown")) << (*panel)->path();
+        EXPECT_GE((*panel)->childCount(), 1u);
+        shown += (*panel)->activeSelf();
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(hub->panel1->activeSelf());
+    EXPECT_TRUE(hasState(*hub->grid, "gridOpen"));
+    EXPECT_TRUE(hasState(*hub->grid, "gridClose"));
+    EXPECT_FALSE(hub->gridOpen || hub->sleep || hub->sleep1);
+    const std::pair<const std::vector<SpriteId>*, std::size_t> catalogues[] = {
+        {&hub->dressboy, 5}, {&hub->dressGirl, 5}, {&hub->dressfemale, 5}, {&hub->dressMale, 5},
+        {&hub->shoeboy, 4},  {&hub->shoeGirl, 3},  {&hub->shoefemale, 3},  {&hub->shoeMale, 3}};
+    for (auto [list, least] : catalogues) EXPECT_GE(list->size(), least);
+}
+
+struct Wired {
+    const char* control;
+    const char* cls;
+    const char* method;
+};
+
+class HotelControls : public HotelContent, public ::testing::WithParamInterface<Wired> {};
+
+TEST_P(HotelControls, CallTheirPlacesHandler) {
+    const auto& w = GetParam();
+    auto found = named(w.control);
+    ASSERT_FALSE(found.empty()) << w.control;
+    for (auto* o : found) {
+        auto* b = o->get<Button>();
+        ASSERT_NE(b, nullptr) << o->path();
+        ASSERT_EQ(b->onClick.size(), 1u) << o->path();
+        EXPECT_EQ(b->onClick[0].className, w.cls) << o->path();
+        EXPECT_EQ(b->onClick[0].methodName, w.method) << o->path();
+        EXPECT_TRUE(b->onClick[0].target) << o->path();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HotelControls,
+    ::testing::Values(
+        Wired{"characterButton", "restaurant", "onfuncbtn"}, Wired{"poolButton", "ReceptionScript", "onfuncbtn"},
+        Wired{"upStairsButton", "ReceptionScript", "onfuncbtn"}, Wired{"outdoorButton", "ReceptionScript", "onfuncbtn"},
+        Wired{"corridorButton", "Cafe", "onfuncbtn"}, Wired{"backButton", "pool", "onbtn"},
+        Wired{"Button1", "pool", "onPianobtn"}, Wired{"Button11", "pool", "onPianobtn"},
+        Wired{"lamplightImage", "CorridorScript", "onfuncbtn"}, Wired{"lamplightImage3", "CorridorScript", "onfuncbtn"},
+        Wired{"door1Button", "CorridorScript", "onfuncbtn"}, Wired{"door3Button", "CorridorScript", "onfuncbtn"},
+        Wired{"room1", "CorridorScript", "onfuncbtn"}, Wired{"room2", "CorridorScript", "onfuncbtn"},
+        Wired{"room3", "CorridorScript", "onfuncbtn"}, Wired{"drum", "room1", "onfuncbtn"},
+        Wired{"drum1", "room1", "onfuncbtn"}, Wired{"mic", "room1", "onfuncbtn"}, Wired{"mic1", "room1", "onfuncbtn"},
+        Wired{"doorleft", "room1", "onfuncbtn"}, Wired{"doorRight", "room1", "onfuncbtn"},
+        Wired{"doorlocker", "room1", "onfuncbtn"}, Wired{"spotlight", "room1", "onfuncbtn"},
+        Wired{"spotlight (2)", "room1", "onfuncbtn"}, Wired{"tapButton", "room1", "onfuncbtn"},
+        Wired{"showerButton", "room1", "onfuncbtn"}, Wired{"roombtn", "room1", "onfuncbtn"}),
+    [](const auto& info) {
+        std::string n = info.param.control;
+        std::erase_if(n, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+        return n;
+    });
+
+TEST_F(HotelContent, TheCafeStairsAndTheCorridorStairsCallTheirOwnPlaces) {
+    for (auto* o : named("dwnStairButton")) {
+        const std::string cls = o->get<Button>()->onClick.at(0).className;
+        EXPECT_EQ(cls, o->path().find("panel2") != std::string::npos ? "Cafe" : "CorridorScript") << o->path();
+    }
+    EXPECT_EQ(named("dwnStairButton").size(), 2u);
+}
+
+TEST_F(HotelContent, TheDeskAndTheTargetsHaveTheStructureTheRecipesNeed) {
+    auto desk = named("ReceptionTableImage");
+    ASSERT_EQ(desk.size(), 1u);
+    EXPECT_GE(desk[0]->parent()->childCount(), 5u);
+    for (const char* bed : {"bed", "bed (1)"}) {
+        auto beds = named(bed);
+        ASSERT_EQ(beds.size(), 1u) << bed;
+        SceneObject& overlay = beds[0]->child(0);
+        EXPECT_FALSE(overlay.activeSelf()) << bed;
+        EXPECT_NE(overlay.child(0).get<Image>(), nullptr) << bed;
+    }
+    for (const char* one : {"sofa", "chair", "stool", "comode", "stage", "pirate", "slider", "pianobench", "swimmerImage"})
+        EXPECT_FALSE(named(one).empty()) << one;
+    SceneObject& pirate = *named("pirate")[0];
+    EXPECT_TRUE(hasState(pirate, "pirate"));
+    EXPECT_TRUE(hasState(pirate, "default"));
+    EXPECT_GE(pirate.childCount(), 1u);
+    SceneObject& swimmer = *named("swimmerImage")[0];
+    ASSERT_NE(swimmer.get<AnimationPlayer>(), nullptr);
+    EXPECT_FALSE(swimmer.get<AnimationPlayer>()->enabled());
+    SceneObject& music = named("pianobench")[0]->child(0);
+    EXPECT_NE(music.get<AudioSource>(), nullptr);
+    EXPECT_NE(music.get<ParticleEffect>(), nullptr);
+    EXPECT_EQ(named("home1")[0]->tag(), "Char");
+}
+
+TEST_F(HotelContent, TheCorridorAndRoomsStartInTheLookOfTheirFlags) {
+    constexpr float off = 5.0f / 255.0f;
+    for (const char* lamp : {"lamplightImage", "lamplightImage1", "lamplightImage2", "lamplightImage3"})
+        EXPECT_FLOAT_EQ(named(lamp)[0]->get<Image>()->color.a, 1.0f) << lamp;
+    for (int d = 1; d <= 3; ++d) {
+        EXPECT_NEAR(named("door" + std::to_string(d))[0]->get<Image>()->color.a, off, 1e-6);
+        EXPECT_FALSE(named("room" + std::to_string(d) + "btn")[0]->activeSelf());
+    }
+    ASSERT_EQ(named("roombtn").size(), 3u);
+    for (const char* spot : {"spotlight", "spotlight (2)"})
+        for (auto* o : named(spot)) EXPECT_NEAR(o->get<Image>()->color.a, off, 1e-6) << o->path();
+    for (const char* water : {"tapButton", "showerButton"})
+        for (auto* o : named(water)) EXPECT_FALSE(o->child(0).get<ParticleEffect>()->isPlaying()) << o->path();
+    for (auto* o : named("lockerdoorClose")) EXPECT_TRUE(o->activeSelf());
+    for (auto* o : named("lockerdoorOpen")) EXPECT_FALSE(o->activeSelf());
+    for (auto* o : named("doorleft")) {
+        EXPECT_TRUE(hasState(*o, "doorOpen"));
+        EXPECT_TRUE(hasState(*o, "doorleftClose"));
+    }
+    for (auto* o : named("doorRight")) {
+        EXPECT_TRUE(hasState(*o, "doorRight"));
+        EXPECT_TRUE(hasState(*o, "doorRightClose"));
+    }
+}
+
+TEST_F(HotelContent, TheGridHoldsEightCharactersOfFourKinds) {
+    auto characters = std::vector<SceneObject*>{};
+    for (auto* root : h->roots())
+        forEachInTree(*root, [&](SceneObject& o) {
+            if (o.tag() == "character") characters.push_back(&o);
+        });
+    ASSERT_GE(characters.size(), 8u);
+    for (auto* c : characters) {
+        ASSERT_GE(c->childCount(), 9u) << c->path();
+        EXPECT_NE(c->child(2).get<Image>(), nullptr);
+        EXPECT_TRUE(c->child(0).activeSelf());
+        EXPECT_FALSE(c->child(1).activeSelf());
+        EXPECT_FALSE(c->child(2).activeSelf());
+        EXPECT_EQ(c->parent()->tag(), "Char");
+    }
+}
+
+}  // namespace
