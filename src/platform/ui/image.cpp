@@ -23,6 +23,18 @@ void Image::setFill(float amount) { fill_ = std::clamp(amount, 0.0f, 1.0f); }
 
 void Image::onAttached() { setFill(fill_); }
 
+void Image::setNativeSize() {
+    Engine* e = object().engine();
+    const Vec2 native = e && e->spriteSize ? e->spriteSize(sprite) : Vec2{100, 100};
+    if (auto* rt = object().get<RectTransform>()) {
+        // The span between the anchors stays; the added size makes up the rest.
+        rt->size = rt->size + (native - rt->sizeUnits() * kPixelsPerUnit);
+        rt->applyLayout();
+    } else {
+        size = native;
+    }
+}
+
 Rect Image::localRect() const {
     if (auto* rt = object().get<RectTransform>()) return rt->localRect();
     Vec2 px = size;

@@ -28,6 +28,9 @@ public:
     float alpha() const { return color.a; }
     void setAlpha(float a) { color.a = a; }
 
+    // Resizes the picture to its sprite's native size (in reference pixels).
+    void setNativeSize();
+
     // The drawn rectangle in the object's own units.
     Rect localRect() const;
     bool hitTest(Vec2 world) const override;

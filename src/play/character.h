@@ -1,0 +1,58 @@
+// A draggable character: it follows the finger over the place that is shown, falls when let go, and
+// sits, lies down, sleeps, rides, swims, enters a room or goes home, depending on what it lands on.
+#pragma once
+
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/rect_transform.h"
+#include "platform/scene_object.h"
+
+namespace hotel {
+
+template <class T>
+class ClassBuilder;
+class Body;
+
+class Character : public Behaviour {
+public:
+    static void reflect(ClassBuilder<Character>& c);
+
+    // Where a character at home stands in the grid after coming back, on every axis.
+    static constexpr float kHomeScale = 0.5463963f;
+    // The play rectangle a dragged character stays in, world units, bounds included.
+    static constexpr Rect kPlayArea{{-9.0f, -2.5f}, {9.0f, 2.5f}};
+
+    Ref<SceneObject> parentObj;
+    Ref<SceneObject> orgParent;
+    Ref<SceneObject> panel1, panel2, panel3, panel4, panel5, panel6, panel7;
+    Ref<SceneObject> slider;
+    Ref<SceneObject> pirate;
+    Ref<SceneObject> sleepCharacter;
+    Ref<SceneObject> sleepCharacter1;
+    bool sleep = false;
+    bool sleep1 = false;
+
+    void onStart() override;
+    void onDragBegin(const PointerData&) override;
+    void onDragStep(const PointerData&) override;
+    void onDragEnd(const PointerData&) override;
+    void onContactBegin(const Contact& contact) override;
+
+private:
+    Sequence wait1();  // closes the grid a fifth of a second after a drag begins
+    Sequence wait();   // lets go of the slide
+    Sequence wait2();  // the welcome home ends
+    Ref<Body> body();
+    void showFigures(int standing, int sitting, int lying);  // 1 shows, 0 hides, -1 leaves as it is
+    void wakeFrom(Ref<SceneObject>& overlay, bool& hubFlag, bool& ownFlag);
+    void takeBed(SceneObject& bed, bool& hubFlag, bool& ownFlag);
+    void enterRoom(Ref<SceneObject>& roomPanel);
+
+    Ref<RectTransform> rectTransform;
+    std::vector<float> startPosition = {0, 0, 0};
+    std::vector<float> startRotation = {0, 0, 0};
+    Vec2 anchorPos{};
+};
+
+}  // namespace hotel

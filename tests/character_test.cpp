@@ -1,0 +1,316 @@
+// Characters on the real hotel scene: taken from the grid, dragged, released, and what they land on.
+#include <gtest/gtest.h>
+
+#include "platform/animation/animation_player.h"
+#include "platform/audio/audio_source.h"
+#include "platform/particles/particle_effect.h"
+#include "platform/physics/body.h"
+#include "platform/physics/collider.h"
+#include "platform/ui/image.h"
+#include "play/character.h"
+#include "scene_flow/restaurant.h"
+#include "support/harness.h"
+
+using namespace hotel;
+using hotel::test::Harness;
+
+namespace {
+
+enum class Place { Reception, Cafe, Corridor, Room1, Room2, Pool };
+
+void walkTo(Harness& h, Place place) {
+    auto go = [&](const std::string& control) {
+        h.press(control);
+        h.advance(1.0);
+    };
+    switch (place) {
+        case Place::Reception: break;
+        case Place::Cafe: go("upStairsButton"); break;
+        case Place::Pool: go("poolButton"); break;
+        case Place::Corridor:
+            go("upStairsButton");
+            go("corridorButton");
+            break;
+        case Place::Room1:
+        case Place::Room2: {
+            go("upStairsButton");
+            go("corridorButton");
+            const std::string n = place == Place::Room1 ? "1" : "2";
+            h.press("door" + n + "Button");
+            go("room" + n);
+            break;
+        }
+    }
+}
+
+Vec2 toReference(Vec2 world) { return {(world.x + 10) * kPixelsPerUnit, (5 - world.y) * kPixelsPerUnit}; }
+
+// Opens the grid when needed, drags the character there to just above the target's collider and lets go;
+// over its middle, or over world x `atX` where the target shares its width with something higher.
+void dropOn(Harness& h, const std::string& character, const std::string& target,
+            std::optional<float> atX = std::nullopt) {
+    if (!restaurant::Instance()->gridOpen && h.find(character).parent()->compareTag("Char")) {
+        h.press("characterButton");
+        h.advance(0.4);
+    }
+    SceneObject* t = h.tryFind(target, true);
+    ASSERT_NE(t, nullptr) << target;
+    auto bounds = t->get<Collider>()->worldBounds();
+    ASSERT_TRUE(bounds);
+    const Vec2 above{atX.value_or(bounds->centre().x), std::min(bounds->max.y + 1.9f, Character::kPlayArea.max.y)};
+    h.dragTo(character, toReference(above), 0.3);
+}
+
+SceneObject& figure(Harness& h, const std::string& c, int i) { return h.find(c).child(static_cast<std::size_t>(i)); }
+BodyType bodyType(Harness& h, const std::string& c) { return h.find(c).get<Body>()->type(); }
+
+TEST(Character, TheTypicalEventStepByStep) {
+    Harness h("RestaurantScene");
+    walkTo(h, Place::Corridor);
+    h.press("door2Button");
+    h.press("characterButton");
+    h.advance(0.4);
+    SceneObject& girl = h.find("girl1");
+    EXPECT_NEAR(girl.localScale().x, Character::kHomeScale, 1e-6);
+
+    const Vec2 from = h.screenOf("girl1");
+    const Vec2 to = h.screenOf("room2");
+    h->input().push({InputKind::PointerDown, from});
+    h.frame();
+    h->input().push({InputKind::PointerMove, from + Vec2{0, -40}});
+    h.frame();  // drag begin and first step
+    const double began = h->time();
+    EXPECT_FLOAT_EQ(girl.localScale().x, 1.0f);
+    EXPECT_TRUE(girl.get<Body>()->frozenRotation());
+    EXPECT_EQ(girl.get<Body>()->type(), BodyType::Kinematic);
+    EXPECT_EQ(girl.parent(), &h.find("panel3/dropLayer"));
+    EXPECT_TRUE(restaurant::Instance()->gridOpen);
+    int frames = 0;
+    while (restaurant::Instance()->gridOpen && frames < 60) {
+        h->input().push({InputKind::PointerMove, from + (to - from) * 0.05f * static_cast<float>(frames)});
+        h.frame();
+        ++frames;
+    }
+    EXPECT_NEAR(h->time() - began, 0.2, 1.0 / 60 + 1e-9);  // closed a fifth of a second after the begin
+    EXPECT_EQ(h.find("grid").get<AnimationPlayer>()->lastState(), "gridClose");
+
+    h->input().push({InputKind::PointerMove, to + Vec2{0, -200}});
+    h.frame();
+    h->input().push({InputKind::PointerUp, to + Vec2{0, -200}});
+    h.frame();
+    EXPECT_EQ(girl.get<Body>()->type(), BodyType::Dynamic);
+    EXPECT_FLOAT_EQ(girl.get<Body>()->gravityScale(), 2.0f);
+    EXPECT_EQ(girl.parent(), &h.find("panel3/dropLayer"));
+
+    for (int i = 0; i < 90 && !h.find("Hotel/panel5").activeSelf(); ++i) h.frame();
+    EXPECT_EQ(girl.parent(), &h.find("panel5/dropLayer"));
+    for (const char* p : {"Hotel/panel1", "Hotel/panel2", "Hotel/panel3"}) EXPECT_FALSE(h.find(p).activeSelf()) << p;
+    EXPECT_TRUE(h.find("Hotel/panel5").activeSelf());
+}
+
+struct Row {
+    const char* name;
+    Place place;
+    const char* target;
+    int figureShown;         // 0 standing, 1 sitting, 2 lying
+    const char* parentName;  // the character's parent after landing
+    BodyType body;
+    const char* sound;       // an effect that must have played, or ""
+    std::optional<float> atX = std::nullopt;
+};
+
+class Placement : public ::testing::TestWithParam<Row> {};
+
+TEST_P(Placement, LandingOnATargetAppliesItsRecipe) {
+    Harness h("RestaurantScene");
+    const Row& row = GetParam();
+    walkTo(h, row.place);
+    const std::string c = "boy1";
+    dropOn(h, c, row.target, row.atX);
+    h.advance(1.5);
+    EXPECT_TRUE(figure(h, c, row.figureShown).activeSelf()) << "figure " << row.figureShown;
+    EXPECT_EQ(h.find(c).parent()->name(), row.parentName);
+    EXPECT_EQ(bodyType(h, c), row.body);
+    if (*row.sound) {
+        const auto fx = h.effects();
+        EXPECT_NE(std::find(fx.begin(), fx.end(), row.sound), fx.end()) << row.sound;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Placement,
+    ::testing::Values(
+        Row{"desk", Place::Reception, "ReceptionTableImage", 0, "onDesk", BodyType::Dynamic, ""},
+        Row{"bench", Place::Reception, "benchCollider", 1, "dropLayer", BodyType::Dynamic, ""},
+        Row{"sofa", Place::Cafe, "sofa", 1, "sofa", BodyType::Static, ""},
+        Row{"chair", Place::Cafe, "chair", 1, "chair", BodyType::Static, ""},
+        Row{"stool", Place::Cafe, "stool", 1, "dropLayer", BodyType::Dynamic, ""},
+        Row{"comode", Place::Room1, "comode", 1, "dropLayer", BodyType::Dynamic, "fart"},
+        Row{"bed", Place::Room1, "bed", 2, "dropLayer", BodyType::Kinematic, "snoring"},
+        Row{"bed1", Place::Room2, "bed (1)", 2, "dropLayer", BodyType::Kinematic, ""},
+        Row{"pirate", Place::Pool, "pirate", 1, "seat", BodyType::Static, ""},
+        Row{"pianobench", Place::Pool, "pianobench", 1, "pianobench", BodyType::Dynamic, ""},
+        Row{"swimmer", Place::Pool, "swimmerImage", 0, "ring", BodyType::Dynamic, ""},
+        Row{"boundary", Place::Pool, "boundary", 0, "dropLayer", BodyType::Dynamic, "", 5.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Character, ThePianoBenchStartsItsMusicAndSparkles) {
+    Harness h("RestaurantScene");
+    walkTo(h, Place::Pool);
+    dropOn(h, "man1", "pianobench");
+    h.advance(1.0);
+    SceneObject& music = h.find("pianobench").child(0);
+    EXPECT_TRUE(music.get<AudioSource>()->isPlaying());
+    EXPECT_TRUE(music.get<ParticleEffect>()->isPlaying());
+}
+
+TEST(Character, ThePirateRideRocksAndTheSwimmerSwims) {
+    Harness h("RestaurantScene");
+    walkTo(h, Place::Pool);
+    dropOn(h, "girl2", "pirate");
+    h.advance(1.0);
+    EXPECT_EQ(h.find("pirate").get<AnimationPlayer>()->lastState(), "pirate");
+    dropOn(h, "woman1", "swimmerImage");
+    h.advance(1.0);
+    EXPECT_TRUE(h.find("swimmerImage").get<AnimationPlayer>()->enabled());
+}
+
+TEST(Character, ABoundarySetsTheDropLayerWithoutReparenting) {
+    Harness h("RestaurantScene");
+    walkTo(h, Place::Pool);
+    dropOn(h, "boy2", "boundary", 5.0f);
+    h.advance(1.0);
+    auto& c = h.behaviour<Character>("boy2");
+    EXPECT_EQ(c.parentObj.get(), &h.find("water"));
+    EXPECT_EQ(h.find("boy2").parent()->name(), "dropLayer");
+}
+
+TEST(Beds, ATakenBedIgnoresASecondCharacterAndDraggingTheSleeperFreesIt) {
+    Harness h("RestaurantScene");
+    walkTo(h, Place::Room1);
+    dropOn(h, "boy1", "bed");
+    h.advance(1.5);
+    auto hub = restaurant::Instance();
+    EXPECT_TRUE(hub->sleep);
+    EXPECT_TRUE(h.behaviour<Character>("boy1").sleep);
+    SceneObject& overlay = h.find("bed").child(0);
+    EXPECT_TRUE(overlay.activeSelf());
+    EXPECT_EQ(overlay.child(0).get<Image>()->sprite.id, "boy1_lie");
+    EXPECT_FALSE(h.find("bed").get<BoxCollider>()->enabled());
+    EXPECT_FALSE(h.find("boy1").get<BoxCollider>()->enabled());
+
+    h.press("characterButton");
+    h.advance(0.4);
+    const auto before = h.effects();
+    dropOn(h, "girl1", "dropLayer/bed");  // the bed's collider is off: it falls through to the floor
+    h.advance(1.5);
+    EXPECT_FALSE(h.behaviour<Character>("girl1").sleep);
+    EXPECT_TRUE(figure(h, "girl1", 0).activeSelf());
+    EXPECT_EQ(h.effects().size(), before.size());  // no snoring, no sound at all
+    h.dragTo("girl1", {560, 200}, 0.3);  // off to the stage, so the freed bed is not hers at once
+    h.advance(1.0);
+
+    // The sleeper wakes at its first drag step; take it by its head, clear of the girl standing by the bed.
+    auto lying = *h.find("boy1/lie").get<Image>()->worldBounds();
+    const Vec2 head = toReference({lying.min.x + 0.4f, lying.centre().y});
+    h.script("drag " + std::to_string(head.x) + " " + std::to_string(head.y) + " -> 720 200 0.3");
+    EXPECT_FALSE(hub->sleep);
+    EXPECT_FALSE(h.behaviour<Character>("boy1").sleep);
+    EXPECT_FALSE(overlay.activeSelf());
+    EXPECT_TRUE(h.find("bed").get<BoxCollider>()->enabled());
+    EXPECT_TRUE(h.find("boy1").get<BoxCollider>()->enabled());
+    EXPECT_TRUE(figure(h, "boy1", 0).activeSelf());
+}
+
+TEST(Beds, TheSecondBedDoesNotSnoreAndLeavesTheSittingFigureAsItWas) {
+    Harness h("RestaurantScene");
+    walkTo(h, Place::Room2);
+    dropOn(h, "woman2", "bed (1)");
+    h.advance(1.5);
+    EXPECT_TRUE(restaurant::Instance()->sleep1);
+    EXPECT_FALSE(restaurant::Instance()->sleep);
+    const auto fx = h.effects();
+    EXPECT_EQ(std::find(fx.begin(), fx.end(), "snoring"), fx.end());
+    EXPECT_TRUE(figure(h, "woman2", 2).activeSelf());
+    EXPECT_FALSE(figure(h, "woman2", 0).activeSelf());
+}
+
+TEST(Drag, HoldsTheCharacterInsideThePlayRectangle) {
+    Harness h("RestaurantScene");
+    h.press("characterButton");
+    h.advance(0.4);
+    const Vec2 corners[] = {{0, 0}, {1440, 720}, {1440, 0}, {0, 720}};
+    const Vec2 expected[] = {{-9, 2.5f}, {9, -2.5f}, {9, 2.5f}, {-9, -2.5f}};
+    const Vec2 start = h.screenOf("man2");
+    h->input().push({InputKind::PointerDown, start});
+    h.frame();
+    for (int i = 0; i < 4; ++i) {
+        h->input().push({InputKind::PointerMove, corners[i]});
+        h.frame();
+        const Vec2 at = h.find("man2").worldPosition();
+        EXPECT_FLOAT_EQ(at.x, expected[i].x) << i;
+        EXPECT_FLOAT_EQ(at.y, expected[i].y) << i;
+    }
+    h->input().push({InputKind::PointerUp, corners[3]});
+    h.frame();
+}
+
+TEST(Home, ACharacterTouchingAHomeGoesBackToItsOwnAtHomeScale) {
+    Harness h("RestaurantScene");
+    dropOn(h, "boy2", "ReceptionTableImage");
+    h.advance(1.0);
+    h.press("characterButton");
+    h.advance(0.4);
+    // The grid closes a fifth of a second after a drag begins, so going home takes a quick flick that
+    // lets go over a home.
+    h.dragTo("boy2", toReference(h.find("home3").worldPosition()), 0.1);
+    h.advance(0.3);
+    SceneObject& boy = h.find("boy2");
+    EXPECT_EQ(boy.parent(), h.behaviour<Character>("boy2").orgParent.get());
+    EXPECT_NEAR(boy.localScale().x, Character::kHomeScale, 1e-6);
+    EXPECT_TRUE(boy.get<AnimationPlayer>()->enabled());
+    EXPECT_EQ(boy.get<Body>()->type(), BodyType::Dynamic);
+    h.advance(1.0);
+    EXPECT_FALSE(boy.get<AnimationPlayer>()->enabled());
+}
+
+TEST(Slide, LetsGoAfterOneSecondAndTakesItsColliderBackASecondLater) {
+    Harness h("RestaurantScene");
+    walkTo(h, Place::Pool);
+    dropOn(h, "girl1", "slider");
+    auto* slide = h.find("slider").get<Collider>();
+    for (int i = 0; i < 120 && bodyType(h, "girl1") != BodyType::Static; ++i) h.frame();
+    ASSERT_EQ(bodyType(h, "girl1"), BodyType::Static);
+    EXPECT_TRUE(figure(h, "girl1", 1).activeSelf());
+    const double landed = h->time();
+    while (slide->enabled() && h->time() - landed < 2) h.frame();
+    EXPECT_NEAR(h->time() - landed, 1.0, 0.04);
+    EXPECT_EQ(bodyType(h, "girl1"), BodyType::Dynamic);
+    while (!slide->enabled() && h->time() - landed < 3) h.frame();
+    EXPECT_NEAR(h->time() - landed, 2.0, 0.04);
+}
+
+TEST(Drag, AnObjectThatIsNoCharacterOnlyMoves) {
+    Harness h("RestaurantScene");
+    h.press("characterButton");
+    h.advance(0.4);
+    SceneObject& man = h.find("man1");
+    man.setTag("Untagged");
+    SceneObject* home = man.parent();
+    const Vec2 from = h.screenOf("man1");
+    h->input().push({InputKind::PointerDown, from});
+    h.frame();
+    for (int i = 1; i <= 10; ++i) {
+        h->input().push({InputKind::PointerMove, from + Vec2{0, -20.0f * static_cast<float>(i)}});
+        h.frame();
+    }
+    EXPECT_EQ(man.parent(), home);  // not moved into the place while dragged
+    EXPECT_FLOAT_EQ(man.localScale().x, 1.0f);
+    h->input().push({InputKind::PointerUp, from + Vec2{0, -200}});
+    h.frame();
+    EXPECT_EQ(man.parent(), h.behaviour<Character>("man1").parentObj.get());  // whatever it holds
+    h.advance(2.0);
+    EXPECT_TRUE(figure(h, "man1", 0).activeSelf());
+}
+
+}  // namespace
