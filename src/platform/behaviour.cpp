@@ -16,6 +16,9 @@ void Behaviour::onLiveChanged(bool live) {
         engine().invoke(*this, "onActivate", [&] { onActivate(); });
     else
         engine().invoke(*this, "onDeactivate", [&] { onDeactivate(); });
+    // Hidden or destroyed: its sequences stop for good, at once unless one of them is running now (the
+    // engine then drops them once that step has finished).
+    if (!live && !object().activeInTree() && !resuming_) sequences_.clear();
 }
 
 void Behaviour::onDetached() {

@@ -27,6 +27,8 @@ public:
     }
     static void reflect(ClassBuilder<Behaviour>&) {}
 
+    Behaviour() { isBehaviour_ = true; }
+
     // Lifecycle. onCreate runs when the object is built into a running scene, onActivate each time it
     // becomes live (enabled and active in the tree), onStart once before its first frame.
     virtual void onCreate() {}

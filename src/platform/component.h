@@ -40,6 +40,7 @@ public:
 
     // What links to this hold on to; it expires when this is destroyed.
     const Lifetime& linkToken() const { return life_; }
+    bool isBehaviour() const { return isBehaviour_; }
 
     // A point in world units that lies on this component, for pointer hit tests.
     virtual bool hitTest(Vec2 /*world*/) const { return false; }
@@ -49,6 +50,8 @@ public:
     virtual void dump(nlohmann::json& /*objectEntry*/) const {}
 
 protected:
+    bool isBehaviour_ = false;  // set by Behaviour, so frame walks need no cast
+
     virtual void onAttached() {}
     virtual void onLiveChanged(bool /*live*/) {}
     virtual void onDetached() {}

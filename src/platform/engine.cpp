@@ -112,12 +112,13 @@ SceneObject* Engine::findObject(std::string_view pathOrSuffix, bool activeOnly) 
 }
 
 std::vector<Behaviour*> Engine::behaviours(bool liveOnly) const {
+    // Only objects active in the tree run anything: hiding an object stops its sequences (Behaviour).
     std::vector<Behaviour*> out;
     for (auto* root : roots())
-        forEachInTree(*root, [&](SceneObject& o) {
+        forEachActiveInTree(*root, [&](SceneObject& o) {
             for (auto& c : o.components())
-                if (auto* b = dynamic_cast<Behaviour*>(c.get()))
-                    if (!liveOnly || b->live()) out.push_back(b);
+                if (c->isBehaviour())
+                    if (auto* b = static_cast<Behaviour*>(c.get()); !liveOnly || b->live()) out.push_back(b);
         });
     return out;
 }
@@ -182,7 +183,8 @@ void Engine::runSequences() {
             }
             it = s.done() ? seqs.erase(it) : std::next(it);
         }
-        if (!b->attached()) seqs.clear();
+        // A step that hid or destroyed its own object: the sequences stop here, at their next wait.
+        if (!b->attached() || !b->object().activeInTree()) seqs.clear();
     }
 }
 

@@ -39,10 +39,19 @@ private:
 std::vector<std::string_view> splitPath(std::string_view path);
 
 // Calls f on the object and every descendant, depth-first, parents before children.
+// `f` may collect but not move or destroy objects.
 template <class F>
 void forEachInTree(SceneObject& object, F&& f) {
     f(object);
-    for (auto* c : object.childList()) forEachInTree(*c, f);
+    for (std::size_t i = 0; i < object.childCount(); ++i) forEachInTree(object.child(i), f);
+}
+
+// The same over the objects that are active in the tree only: an inactive object's subtree is skipped.
+template <class F>
+void forEachActiveInTree(SceneObject& object, F&& f) {
+    if (!object.activeSelf() || object.destroyed()) return;
+    f(object);
+    for (std::size_t i = 0; i < object.childCount(); ++i) forEachActiveInTree(object.child(i), f);
 }
 
 }  // namespace hotel

@@ -11,9 +11,9 @@ void AnimationModule::afterPhysics(float dt) {
     // Collected first: a track may switch objects on and off, and with them other players.
     std::vector<Ref<Component>> live;
     for (auto* root : engine_.roots())
-        forEachInTree(*root, [&](SceneObject& o) {
-            for (auto* p : o.getAll<AnimationPlayer>())
-                if (p->live()) live.emplace_back(p);
+        forEachActiveInTree(*root, [&](SceneObject& o) {
+            for (auto& c : o.components())
+                if (auto* p = dynamic_cast<AnimationPlayer*>(c.get()); p && p->live()) live.emplace_back(p);
         });
     for (auto& ref : live)
         if (auto* p = static_cast<AnimationPlayer*>(ref.get())) p->advance(dt);

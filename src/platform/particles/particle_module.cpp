@@ -10,10 +10,9 @@ namespace hotel {
 void ParticleModule::afterPhysics(float dt) {
     std::vector<ParticleEffect*> live;
     for (auto* root : engine_.roots())
-        forEachInTree(*root, [&](SceneObject& o) {
-            if (!o.activeInTree()) return;
-            for (auto* e : o.getAll<ParticleEffect>())
-                if (e->live()) live.push_back(e);
+        forEachActiveInTree(*root, [&](SceneObject& o) {
+            for (auto& c : o.components())
+                if (auto* e = dynamic_cast<ParticleEffect*>(c.get()); e && e->live()) live.push_back(e);
         });
     // Advancing touches nothing but the effect's own particles, so the list stays valid.
     for (auto* e : live) e->advance(dt);
