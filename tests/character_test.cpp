@@ -119,6 +119,8 @@ struct Row {
     std::optional<float> atX = std::nullopt;
 };
 
+void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
+
 class Placement : public ::testing::TestWithParam<Row> {};
 
 TEST_P(Placement, LandingOnATargetAppliesItsRecipe) {

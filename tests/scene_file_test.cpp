@@ -29,6 +29,8 @@ struct BadFile {
     const char* expected;  // "pointer: message" fragment
 };
 
+void PrintTo(const BadFile& b, std::ostream* os) { *os << b.name; }
+
 class RefusedFiles : public ::testing::TestWithParam<BadFile> {
 protected:
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("hotel-scenes-" + std::to_string(::getpid()));
