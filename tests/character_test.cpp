@@ -265,7 +265,7 @@ TEST(Home, ACharacterTouchingAHomeGoesBackToItsOwnAtHomeScale) {
     h.advance(0.4);
     // The grid closes a fifth of a second after a drag begins, so going home takes a quick flick that
     // lets go over a home.
-    h.dragTo("boy2", toReference(h.find("home3").worldPosition()), 0.1);
+    h.dragTo("boy2", toReference(h.find("home3/catch").worldPosition()), 0.1);
     h.advance(0.3);
     SceneObject& boy = h.find("boy2");
     EXPECT_EQ(boy.parent(), h.behaviour<Character>("boy2").orgParent.get());
