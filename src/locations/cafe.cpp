@@ -21,15 +21,11 @@ void Cafe::onfuncbtn() {
 }
 
 Sequence Cafe::wait() {
-    co_await hotel::wait(1.0);
-    restaurant::Instance()->panel2->setActive(false);
-    restaurant::Instance()->panel3->setActive(true);
+    return switchPanelsAfterASecond({{&restaurant::panel2, false}, {&restaurant::panel3, true}});
 }
 
 Sequence Cafe::wait1() {
-    co_await hotel::wait(1.0);
-    restaurant::Instance()->panel2->setActive(false);
-    restaurant::Instance()->panel1->setActive(true);
+    return switchPanelsAfterASecond({{&restaurant::panel2, false}, {&restaurant::panel1, true}});
 }
 
 }  // namespace hotel

@@ -82,27 +82,19 @@ void CorridorScript::onfuncbtn() {
 }
 
 Sequence CorridorScript::wait() {
-    co_await hotel::wait(1.0);
-    restaurant::Instance()->panel3->setActive(false);
-    restaurant::Instance()->panel4->setActive(true);
+    return switchPanelsAfterASecond({{&restaurant::panel3, false}, {&restaurant::panel4, true}});
 }
 
 Sequence CorridorScript::wait1() {
-    co_await hotel::wait(1.0);
-    restaurant::Instance()->panel3->setActive(false);
-    restaurant::Instance()->panel5->setActive(true);
+    return switchPanelsAfterASecond({{&restaurant::panel3, false}, {&restaurant::panel5, true}});
 }
 
 Sequence CorridorScript::wait2() {
-    co_await hotel::wait(1.0);
-    restaurant::Instance()->panel3->setActive(false);
-    restaurant::Instance()->panel6->setActive(true);
+    return switchPanelsAfterASecond({{&restaurant::panel3, false}, {&restaurant::panel6, true}});
 }
 
 Sequence CorridorScript::wait3() {
-    co_await hotel::wait(1.0);
-    restaurant::Instance()->panel2->setActive(true);  // the stairs show the cafe before hiding the corridor
-    restaurant::Instance()->panel3->setActive(false);
+    return switchPanelsAfterASecond({{&restaurant::panel2, true}, {&restaurant::panel3, false}});
 }
 
 }  // namespace hotel

@@ -32,9 +32,7 @@ void pool::onbtn() {
 }
 
 Sequence pool::wait() {
-    co_await hotel::wait(1.0);
-    restaurant::Instance()->panel8->setActive(false);
-    restaurant::Instance()->panel1->setActive(true);
+    return switchPanelsAfterASecond({{&restaurant::panel8, false}, {&restaurant::panel1, true}});
 }
 
 }  // namespace hotel

@@ -41,15 +41,11 @@ void ReceptionScript::onfuncbtn() {
 }
 
 Sequence ReceptionScript::wait() {
-    co_await hotel::wait(1.0);
-    restaurant::Instance()->panel1->setActive(false);
-    restaurant::Instance()->panel8->setActive(true);
+    return switchPanelsAfterASecond({{&restaurant::panel1, false}, {&restaurant::panel8, true}});
 }
 
 Sequence ReceptionScript::wait1() {
-    co_await hotel::wait(1.0);
-    restaurant::Instance()->panel1->setActive(false);
-    restaurant::Instance()->panel2->setActive(true);
+    return switchPanelsAfterASecond({{&restaurant::panel1, false}, {&restaurant::panel2, true}});
 }
 
 // The cash machine's operations come with the cash machine itself.

@@ -113,11 +113,8 @@ void room1::onfuncbtn() {
 }
 
 Sequence room1::wait() {
-    co_await hotel::wait(1.0);
-    restaurant::Instance()->panel4->setActive(false);
-    restaurant::Instance()->panel5->setActive(false);
-    restaurant::Instance()->panel6->setActive(false);
-    restaurant::Instance()->panel3->setActive(true);
+    return switchPanelsAfterASecond(
+        {{&restaurant::panel4, false}, {&restaurant::panel5, false}, {&restaurant::panel6, false}, {&restaurant::panel3, true}});
 }
 
 }  // namespace hotel

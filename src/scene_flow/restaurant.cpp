@@ -65,6 +65,11 @@ void playState(SceneObject& object, const std::string& state) {
     object.ref<AnimationPlayer>().label("animation player")->play(state);
 }
 
+Sequence switchPanelsAfterASecond(std::vector<PanelSwitch> steps) {
+    co_await wait(1.0);
+    for (const PanelSwitch& step : steps) (restaurant::Instance().operator->()->*step.panel)->setActive(step.show);
+}
+
 void leavePlace(bool click) {
     if (click) SoundManager::Instance()->PlayClickSound();
     if (!restaurant::Instance()->gridOpen) return;

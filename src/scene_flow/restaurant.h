@@ -42,6 +42,14 @@ public:
 // The place then starts its own timed sequence.
 void leavePlace(bool click = true);
 
+// Step 3 of leaving a place: one second later the hub's panels are hidden and shown in the order given,
+// each through the hub's accessor afresh. The place starts it as its own timed sequence.
+struct PanelSwitch {
+    Ref<SceneObject> restaurant::*panel;
+    bool show;
+};
+Sequence switchPanelsAfterASecond(std::vector<PanelSwitch> steps);
+
 // Plays an animation state on an object's animation player (a missing player stops the caller).
 void playState(SceneObject& object, const std::string& state);
 
