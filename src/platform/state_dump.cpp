@@ -1,10 +1,15 @@
 #include "platform/state_dump.h"
 
+#include <cmath>
+
 #include "platform/engine.h"
 
 namespace hotel {
 
 namespace {
+// Game time summed frame by frame carries rounding noise; a microsecond is finer than any frame.
+double seconds(double t) { return std::round(t * 1e6) / 1e6; }
+
 nlohmann::json xy(Vec2 v) { return {{"x", v.x}, {"y", v.y}}; }
 
 void dumpObject(SceneObject& o, int& nextId, nlohmann::json& out) {
@@ -32,7 +37,7 @@ void dumpObject(SceneObject& o, int& nextId, nlohmann::json& out) {
 nlohmann::json stateDump(Engine& engine) {
     nlohmann::json d;
     d["scene"] = engine.scene() ? engine.scene()->name() : "";
-    d["time"] = engine.time();
+    d["time"] = seconds(engine.time());
     d["scenesLoaded"] = engine.scenesLoaded();
     auto* sel = engine.events().selected();
     d["selected"] = sel ? nlohmann::json(sel->name()) : nlohmann::json();
@@ -48,9 +53,9 @@ nlohmann::json stateDump(Engine& engine) {
     for (auto& [k, v] : engine.prefs().all()) d["prefs"][k] = v;
     d["log"] = nlohmann::json::array();
     for (auto& l : engine.log().lines())
-        d["log"].push_back({{"level", levelName(l.level)}, {"text", l.text}, {"time", l.time}});
+        d["log"].push_back({{"level", levelName(l.level)}, {"text", l.text}, {"time", seconds(l.time)}});
     d["sounds"] = nlohmann::json::array();
-    for (auto& s : engine.sounds()) d["sounds"].push_back({{"clip", s.clip}, {"source", s.source}, {"time", s.time}});
+    for (auto& s : engine.sounds()) d["sounds"].push_back({{"clip", s.clip}, {"source", s.source}, {"time", seconds(s.time)}});
     d["objects"] = nlohmann::json::array();
     int id = 1;
     for (auto* root : engine.roots()) dumpObject(*root, id, d["objects"]);
