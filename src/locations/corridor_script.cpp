@@ -30,17 +30,6 @@ void CorridorScript::reflect(ClassBuilder<CorridorScript>& c) {
 }
 HOTEL_REGISTER(CorridorScript, "CorridorScript");
 
-void CorridorScript::toggleLamp(Ref<SceneObject>& lamp, bool& lit) {
-    SoundManager::Instance()->PlaylightSwitchSound();
-    if (lit) {
-        showSwitchedOff(*lamp);
-        lit = false;
-    } else {
-        showSwitchedOn(*lamp);
-        lit = true;
-    }
-}
-
 void CorridorScript::toggleDoor(Ref<SceneObject>& door, bool& open, Ref<SceneObject>& entry) {
     if (open) {
         SoundManager::Instance()->PlayCloseDoorSound();
@@ -56,10 +45,10 @@ void CorridorScript::toggleDoor(Ref<SceneObject>& door, bool& open, Ref<SceneObj
 }
 
 void CorridorScript::onfuncbtn() {
-    if (selectedIs("lamplightImage")) toggleLamp(lamp1, lamp1light);
-    if (selectedIs("lamplightImage1")) toggleLamp(lamp2, lamp2light);
-    if (selectedIs("lamplightImage2")) toggleLamp(lamp3, lamp3light);
-    if (selectedIs("lamplightImage3")) toggleLamp(lamp4, lamp4light);
+    if (selectedIs("lamplightImage")) toggleLight(lamp1, lamp1light);
+    if (selectedIs("lamplightImage1")) toggleLight(lamp2, lamp2light);
+    if (selectedIs("lamplightImage2")) toggleLight(lamp3, lamp3light);
+    if (selectedIs("lamplightImage3")) toggleLight(lamp4, lamp4light);
     if (selectedIs("door1Button")) toggleDoor(door1, door1Open, room1btn);
     if (selectedIs("door2Button")) toggleDoor(door2, door2Open, room2btn);
     if (selectedIs("door3Button")) toggleDoor(door3, door3Open, room3btn);

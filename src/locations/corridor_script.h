@@ -20,7 +20,6 @@ public:
     void onfuncbtn();
 
 private:
-    void toggleLamp(Ref<SceneObject>& lamp, bool& lit);
     void toggleDoor(Ref<SceneObject>& door, bool& open, Ref<SceneObject>& entry);
     Sequence wait();   // into room 1
     Sequence wait1();  // into room 2

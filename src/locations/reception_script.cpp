@@ -52,7 +52,5 @@ Sequence ReceptionScript::wait1() {
 void ReceptionScript::digitKey(int) {}
 void ReceptionScript::enterKey() {}
 void ReceptionScript::onPointerUp() {}
-Sequence ReceptionScript::Wait() { co_return; }
-void ReceptionScript::_Reset() {}
 
 }  // namespace hotel

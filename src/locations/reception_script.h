@@ -27,8 +27,6 @@ public:
 private:
     Sequence wait();   // to the pool
     Sequence wait1();  // upstairs to the cafe
-    Sequence Wait();
-    void _Reset();
     void digitKey(int digit);
     void enterKey();
 

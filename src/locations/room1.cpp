@@ -32,17 +32,6 @@ void room1::reflect(ClassBuilder<room1>& c) {
 }
 HOTEL_REGISTER(room1, "room1");
 
-void room1::toggleSpotlight(Ref<SceneObject>& light, bool& on) {
-    SoundManager::Instance()->PlaylightSwitchSound();
-    if (on) {
-        showSwitchedOff(*light);
-        on = false;
-    } else {
-        showSwitchedOn(*light);
-        on = true;
-    }
-}
-
 void room1::toggleWater(Ref<SceneObject>& source, bool& on) {
     SoundManager::Instance()->PlayShowerSound();
     auto water = source->child(0).ref<ParticleEffect>().label("water effect");
@@ -102,8 +91,8 @@ void room1::onfuncbtn() {
             SoundManager::Instance()->PlaylockerOpenDoorSound();
         }
     }
-    if (selectedIs("spotlight")) toggleSpotlight(spotlight1, spotlight1On);
-    if (selectedIs("spotlight (2)")) toggleSpotlight(spotlight3, spotlight3On);
+    if (selectedIs("spotlight")) toggleLight(spotlight1, spotlight1On);
+    if (selectedIs("spotlight (2)")) toggleLight(spotlight3, spotlight3On);
     if (selectedIs("tapButton")) toggleWater(tap, tapOn);
     if (selectedIs("showerButton")) toggleWater(shower, showerOn);
     if (selectedIs("roombtn")) {

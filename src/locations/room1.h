@@ -28,7 +28,6 @@ public:
     void onfuncbtn();
 
 private:
-    void toggleSpotlight(Ref<SceneObject>& light, bool& on);
     void toggleWater(Ref<SceneObject>& source, bool& on);
     Sequence wait();
 

@@ -1,6 +1,7 @@
 // The look of the hotel's switchable pictures: never hidden, "off" is white at alpha 5/255, "on" opaque white.
 #pragma once
 
+#include "audio/sound_manager.h"
 #include "platform/scene_object.h"
 #include "platform/ui/image.h"
 
@@ -11,5 +12,13 @@ constexpr Color kSwitchedOff{1, 1, 1, 5.0f / 255.0f};
 
 inline void showSwitchedOn(SceneObject& picture) { picture.ref<Image>().label("image")->color = kSwitchedOn; }
 inline void showSwitchedOff(SceneObject& picture) { picture.ref<Image>().label("image")->color = kSwitchedOff; }
+
+// A lamp or spotlight press: the switch sound, then the picture dimmed if it was lit, lit if it was dim.
+inline void toggleLight(Ref<SceneObject>& picture, bool& lit) {
+    SoundManager::Instance()->PlaylightSwitchSound();
+    if (lit) showSwitchedOff(*picture);
+    else showSwitchedOn(*picture);
+    lit = !lit;
+}
 
 }  // namespace hotel

@@ -176,9 +176,8 @@ template <class T>
 T* Engine::find() const {
     for (auto* root : roots()) {
         T* found = nullptr;
-        forEachInTree(*root, [&](SceneObject& o) {
-            if (found || !o.activeInTree()) return;
-            found = o.get<T>();
+        forEachActiveInTree(*root, [&](SceneObject& o) {
+            if (!found) found = o.get<T>();
         });
         if (found) return found;
     }
