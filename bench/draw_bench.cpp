@@ -7,7 +7,7 @@
 
 #include "app/engine_setup.h"
 #include "app/paths.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/render/draw_geometry.h"
 #include "platform/render/offscreen.h"
 #include "platform/render/pixel_file.h"

@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/engine_setup.h"
-#include "platform/engine.h"
-#include "platform/reflect.h"
+#include "platform/core/engine.h"
+#include "platform/scene_io/reflect.h"
 
 namespace hotel::bench {
 namespace {

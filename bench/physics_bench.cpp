@@ -8,7 +8,7 @@
 #include <box2d/box2d.h>
 
 #include "app/engine_setup.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"

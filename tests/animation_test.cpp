@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "platform/animation/animation_player.h"
-#include "platform/state_dump.h"
+#include "platform/scene_io/state_dump.h"
 #include "platform/ui/image.h"
 #include "support/harness.h"
 
@@ -47,9 +47,9 @@ TEST_F(AnimationTest, ValuesAtChosenTimes) {
         EXPECT_NEAR(door.localRotation(), k.rotation, 1e-2) << at;
         EXPECT_NEAR(door.localScale().x, k.scale.x, 1e-3) << at;
         EXPECT_NEAR(door.localScale().y, k.scale.y, 1e-3) << at;
-        EXPECT_NEAR(image.color.r, k.color.r, 1e-3) << at;
-        EXPECT_NEAR(image.color.g, k.color.g, 1e-3) << at;
-        EXPECT_NEAR(image.color.a, k.color.a, 1e-3) << at;
+        EXPECT_NEAR(image.color().r, k.color.r, 1e-3) << at;
+        EXPECT_NEAR(image.color().g, k.color.g, 1e-3) << at;
+        EXPECT_NEAR(image.color().a, k.color.a, 1e-3) << at;
         EXPECT_EQ(player.isPlaying(), k.playing) << at;
     }
 }
@@ -98,7 +98,7 @@ TEST_F(AnimationTest, StepTracksSwitchTheChildAndItsSprite) {
         h.advance(k.at - now);
         now = k.at;
         EXPECT_EQ(light.activeSelf(), k.active) << "at " << k.at;
-        EXPECT_EQ(lightImage.sprite.id, k.sprite) << "at " << k.at;
+        EXPECT_EQ(lightImage.sprite().id, k.sprite) << "at " << k.at;
     }
 }
 

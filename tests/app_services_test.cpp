@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/app_services.h"
-#include "platform/log.h"
+#include "platform/services/app_services.h"
+#include "platform/services/log.h"
 
 using hotel::Reachability;
 

@@ -12,7 +12,7 @@
 #include "platform/audio/audio_module.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip.h"
-#include "platform/state_dump.h"
+#include "platform/scene_io/state_dump.h"
 #include "support/harness.h"
 
 using namespace hotel;

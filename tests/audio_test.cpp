@@ -17,7 +17,7 @@
 #include "platform/audio/clip_decoders.h"
 #include "platform/audio/clip_library.h"
 #include "platform/audio/voice.h"
-#include "platform/log.h"
+#include "platform/services/log.h"
 
 namespace hotel {
 
@@ -86,11 +86,10 @@ struct TempDir {
     }
 };
 
-Log quietLog() {
-    Log log;
-    log.setEcho(false);
-    return log;
-}
+// The log is not movable (it has a lock), so it is quietened where it stands.
+struct QuietLog : Log {
+    QuietLog() { setEcho(false); }
+};
 
 std::size_t linesContaining(const Log& log, const std::string& fragment) {
     std::size_t n = 0;
@@ -109,7 +108,7 @@ struct Rig {
         return *clip;
     }
 
-    Log log = quietLog();
+    QuietLog log;
     double now = 0;
     TempDir dir;
     AudioDevice device;
@@ -248,7 +247,7 @@ TEST(AudioSilent, WithoutADeviceEveryCallWorksAndPlaysAreStillRecorded) {
     };
     for (const Case& c : {Case{"no such device", false}, Case{"another device already open", true}}) {
         SCOPED_TRACE(c.name);
-        Log log = quietLog();
+        QuietLog log;
         TempDir dir;
         writeLongClip(dir.path / "click.wav");
         std::optional<AudioDevice> first;
@@ -284,7 +283,7 @@ TEST(AudioSilent, WithoutADeviceEveryCallWorksAndPlaysAreStillRecorded) {
 }
 
 TEST(AudioClips, LookupFollowsTheDirectoryOrderAndReportsMissingIds) {
-    Log log = quietLog();
+    QuietLog log;
     AudioDevice device(log, nullptr);
     TempDir first, second;
     writeFile(first.path / "both.wav", wavBytes({1, 16, 1, 8000}, 800, sampleOf<std::int16_t>(0)));

@@ -197,7 +197,7 @@ TEST(Beds, ATakenBedIgnoresASecondCharacterAndDraggingTheSleeperFreesIt) {
     EXPECT_TRUE(h.behaviour<Character>("boy1").sleep);
     SceneObject& overlay = h.find("bed").child(0);
     EXPECT_TRUE(overlay.activeSelf());
-    EXPECT_EQ(overlay.child(0).get<Image>()->sprite.id, "boy1_lie");
+    EXPECT_EQ(overlay.child(0).get<Image>()->sprite().id, "boy1_lie");
     EXPECT_FALSE(h.find("bed").get<BoxCollider>()->enabled());
     EXPECT_FALSE(h.find("boy1").get<BoxCollider>()->enabled());
 

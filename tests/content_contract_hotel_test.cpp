@@ -134,14 +134,14 @@ TEST_F(HotelContent, TheDeskAndTheTargetsHaveTheStructureTheRecipesNeed) {
 TEST_F(HotelContent, TheCorridorAndRoomsStartInTheLookOfTheirFlags) {
     constexpr float off = 5.0f / 255.0f;
     for (const char* lamp : {"lamplightImage", "lamplightImage1", "lamplightImage2", "lamplightImage3"})
-        EXPECT_FLOAT_EQ(named(lamp)[0]->get<Image>()->color.a, 1.0f) << lamp;
+        EXPECT_FLOAT_EQ(named(lamp)[0]->get<Image>()->color().a, 1.0f) << lamp;
     for (int d = 1; d <= 3; ++d) {
-        EXPECT_NEAR(named("door" + std::to_string(d))[0]->get<Image>()->color.a, off, 1e-6);
+        EXPECT_NEAR(named("door" + std::to_string(d))[0]->get<Image>()->color().a, off, 1e-6);
         EXPECT_FALSE(named("room" + std::to_string(d) + "btn")[0]->activeSelf());
     }
     ASSERT_EQ(named("roombtn").size(), 3u);
     for (const char* spot : {"spotlight", "spotlight (2)"})
-        for (auto* o : named(spot)) EXPECT_NEAR(o->get<Image>()->color.a, off, 1e-6) << o->path();
+        for (auto* o : named(spot)) EXPECT_NEAR(o->get<Image>()->color().a, off, 1e-6) << o->path();
     for (const char* water : {"tapButton", "showerButton"})
         for (auto* o : named(water)) EXPECT_FALSE(o->child(0).get<ParticleEffect>()->isPlaying()) << o->path();
     for (auto* o : named("lockerdoorClose")) EXPECT_TRUE(o->activeSelf());

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/particles/particle_effect.h"
-#include "platform/state_dump.h"
+#include "platform/scene_io/state_dump.h"
 #include "support/harness.h"
 
 namespace hotel::test {

@@ -11,8 +11,8 @@
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
-#include "platform/scene_loader.h"
-#include "platform/state_dump.h"
+#include "platform/scene_io/scene_loader.h"
+#include "platform/scene_io/state_dump.h"
 #include "support/harness.h"
 #include "support/probe.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/services/log.h"
+#include "platform/services/prefs.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/random.h"
+#include "platform/services/random.h"
 
 namespace {
 

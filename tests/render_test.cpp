@@ -257,7 +257,7 @@ TEST(RenderText, AlignedInItsBoxAndRenderedOnceWhileUnchanged) {
     const auto rendered = texts.renders();
     c.draw();
     EXPECT_EQ(texts.renders(), rendered) << "unchanged texts come from the cache";
-    h.find("leftText").get<Text>()->text = "Bye";
+    h.find("leftText").get<Text>()->setText("Bye");
     c.draw();
     EXPECT_EQ(texts.renders(), rendered + 1);
 }

@@ -15,7 +15,7 @@ namespace {
 
 constexpr float kOff = 5.0f / 255.0f;
 
-float alpha(Harness& h, const std::string& path) { return h.find(path).get<Image>()->color.a; }
+float alpha(Harness& h, const std::string& path) { return h.find(path).get<Image>()->color().a; }
 bool shown(Harness& h, const char* panel) { return h.find(std::string("Hotel/") + panel).activeSelf(); }
 
 // From the reception up the stairs, through the cafe, into the corridor.

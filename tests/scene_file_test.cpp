@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scene_loader.h"
+#include "platform/scene_io/scene_loader.h"
 #include "support/harness.h"
 #include "support/probe.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
+#include "platform/services/log.h"
 
 TEST(Log, KeepsLinesInOrderAndCapsTheRing) {
     hotel::Log log(2);

@@ -2,7 +2,7 @@
 // ad start-up; until then showing it does nothing.
 #pragma once
 
-#include "platform/behaviour.h"
+#include "platform/core/behaviour.h"
 
 namespace hotel {
 

@@ -6,7 +6,7 @@
 #include "app/headless_run.h"
 #include "app/paths.h"
 #include "app/window_play.h"
-#include "platform/scene_loader.h"
+#include "platform/scene_io/scene_loader.h"
 
 namespace hotel {
 

@@ -7,7 +7,7 @@
 #include "app/paths.h"
 #include "platform/animation/animation_module.h"
 #include "platform/audio/audio_module.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/particles/particle_module.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/debug_view.h"

@@ -5,8 +5,8 @@
 #include <ostream>
 
 #include "app/engine_setup.h"
-#include "platform/engine.h"
-#include "platform/state_dump.h"
+#include "platform/core/engine.h"
+#include "platform/scene_io/state_dump.h"
 
 namespace hotel {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/script.h"
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace hotel {
 

@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "app/engine_setup.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/render/game_window.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sdl_input.h"

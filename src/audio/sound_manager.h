@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "platform/assets.h"
+#include "platform/core/assets.h"
 #include "platform/audio/audio_source.h"
-#include "platform/behaviour.h"
-#include "platform/ref.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/ref.h"
 
 namespace hotel {
 

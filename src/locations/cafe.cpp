@@ -1,6 +1,6 @@
 #include "locations/cafe.h"
 
-#include "platform/reflect.h"
+#include "platform/scene_io/reflect.h"
 #include "scene_flow/restaurant.h"
 #include "scene_flow/selected_control.h"
 

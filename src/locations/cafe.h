@@ -1,7 +1,7 @@
 // The cafe upstairs: on to the corridor, or down the stairs to the reception.
 #pragma once
 
-#include "platform/behaviour.h"
+#include "platform/core/behaviour.h"
 
 namespace hotel {
 

@@ -2,7 +2,7 @@
 
 #include "audio/sound_manager.h"
 #include "locations/toggle_look.h"
-#include "platform/reflect.h"
+#include "platform/scene_io/reflect.h"
 #include "scene_flow/restaurant.h"
 #include "scene_flow/selected_control.h"
 

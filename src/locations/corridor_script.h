@@ -1,8 +1,8 @@
 // The upstairs corridor: four lamps, three guest-room doors with their entries, and the stairs down.
 #pragma once
 
-#include "platform/behaviour.h"
-#include "platform/scene_object.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/scene_object.h"
 
 namespace hotel {
 

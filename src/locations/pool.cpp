@@ -3,7 +3,7 @@
 #include <string>
 
 #include "audio/sound_manager.h"
-#include "platform/reflect.h"
+#include "platform/scene_io/reflect.h"
 #include "scene_flow/restaurant.h"
 #include "scene_flow/selected_control.h"
 

@@ -1,7 +1,7 @@
 // The pool: its piano of eleven keys, and the way back to the reception (without a click).
 #pragma once
 
-#include "platform/behaviour.h"
+#include "platform/core/behaviour.h"
 
 namespace hotel {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/reflect.h"
+#include "platform/core/engine.h"
+#include "platform/scene_io/reflect.h"
 #include "scene_flow/restaurant.h"
 #include "scene_flow/selected_control.h"
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/scene_object.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/scene_object.h"
 
 namespace hotel {
 

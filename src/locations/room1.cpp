@@ -4,7 +4,7 @@
 #include "locations/toggle_look.h"
 #include "platform/animation/animation_player.h"
 #include "platform/particles/particle_effect.h"
-#include "platform/reflect.h"
+#include "platform/scene_io/reflect.h"
 #include "scene_flow/restaurant.h"
 #include "scene_flow/selected_control.h"
 

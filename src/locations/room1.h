@@ -1,8 +1,8 @@
 // A guest room: drums, microphones, cabin doors, the locker, spotlights, tap and shower, and the way out.
 #pragma once
 
-#include "platform/behaviour.h"
-#include "platform/scene_object.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/scene_object.h"
 
 namespace hotel {
 

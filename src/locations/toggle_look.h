@@ -2,7 +2,7 @@
 #pragma once
 
 #include "audio/sound_manager.h"
-#include "platform/scene_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/ui/image.h"
 
 namespace hotel {
@@ -10,8 +10,8 @@ namespace hotel {
 constexpr Color kSwitchedOn{1, 1, 1, 1};
 constexpr Color kSwitchedOff{1, 1, 1, 5.0f / 255.0f};
 
-inline void showSwitchedOn(SceneObject& picture) { picture.ref<Image>().label("image")->color = kSwitchedOn; }
-inline void showSwitchedOff(SceneObject& picture) { picture.ref<Image>().label("image")->color = kSwitchedOff; }
+inline void showSwitchedOn(SceneObject& picture) { picture.ref<Image>().label("image")->setColor(kSwitchedOn); }
+inline void showSwitchedOff(SceneObject& picture) { picture.ref<Image>().label("image")->setColor(kSwitchedOff); }
 
 // A lamp or spotlight press: the switch sound, then the picture dimmed if it was lit, lit if it was dim.
 inline void toggleLight(Ref<SceneObject>& picture, bool& lit) {

@@ -5,11 +5,11 @@
 #include "audio/sound_manager.h"
 #include "platform/animation/animation_player.h"
 #include "platform/audio/audio_source.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/particles/particle_effect.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
-#include "platform/reflect.h"
+#include "platform/scene_io/reflect.h"
 #include "platform/ui/image.h"
 #include "scene_flow/restaurant.h"
 
@@ -120,7 +120,7 @@ void Character::takeBed(SceneObject& bed, bool& hubFlag, bool& ownFlag) {
     body()->setType(BodyType::Kinematic);
     boxOf(object())->setEnabled(false);
     auto picture = bed.child(0).child(0).ref<Image>().label("sleeper picture");
-    picture->sprite = object().child(2).ref<Image>().label("lying figure")->sprite;
+    picture->setSprite(object().child(2).ref<Image>().label("lying figure")->sprite());
     picture->setNativeSize();
     bed.child(0).setActive(true);
     boxOf(bed)->setEnabled(false);

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/rect_transform.h"
-#include "platform/scene_object.h"
+#include "platform/core/behaviour.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/core/scene_object.h"
 
 namespace hotel {
 

@@ -1,7 +1,7 @@
 #include "scene_flow/demo_lamp.h"
 
-#include "platform/engine.h"
-#include "platform/reflect.h"
+#include "platform/core/engine.h"
+#include "platform/scene_io/reflect.h"
 
 namespace hotel {
 
@@ -20,7 +20,7 @@ void DemoLamp::onfuncbtn() {
     ++presses;
     isOn = !isOn;
     light->setActive(isOn);
-    bulb->color.a = isOn ? 1.0f : 5.0f / 255.0f;
+    bulb->setAlpha(isOn ? 1.0f : 5.0f / 255.0f);
     if (isOn) start(switchOffLater());
 }
 
@@ -28,7 +28,7 @@ Sequence DemoLamp::switchOffLater() {
     co_await wait(offAfter);
     isOn = false;
     light->setActive(false);
-    bulb->color.a = 5.0f / 255.0f;
+    bulb->setAlpha(5.0f / 255.0f);
 }
 
 }  // namespace hotel

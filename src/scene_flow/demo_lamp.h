@@ -1,9 +1,9 @@
 // The demo scene's behaviour: a control that switches a lamp, and a lamp that goes off by itself later.
 #pragma once
 
-#include "platform/behaviour.h"
-#include "platform/ref.h"
-#include "platform/scene_object.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/ref.h"
+#include "platform/core/scene_object.h"
 #include "platform/ui/image.h"
 
 namespace hotel {

@@ -1,8 +1,8 @@
 #include "scene_flow/main_scene.h"
 
 #include "audio/sound_manager.h"
-#include "platform/engine.h"
-#include "platform/reflect.h"
+#include "platform/core/engine.h"
+#include "platform/scene_io/reflect.h"
 #include "scene_flow/selected_control.h"
 
 namespace hotel {

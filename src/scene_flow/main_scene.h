@@ -1,8 +1,8 @@
 // The main menu's controller: play, the two store links, and the quit dialog the back key brings up.
 #pragma once
 
-#include "platform/behaviour.h"
-#include "platform/scene_object.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/scene_object.h"
 
 namespace hotel {
 

@@ -1,8 +1,8 @@
 // The street in front of the hotel: the door, four street lamps, the way in, and back to the menu.
 #pragma once
 
-#include "platform/behaviour.h"
-#include "platform/scene_object.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/scene_object.h"
 
 namespace hotel {
 

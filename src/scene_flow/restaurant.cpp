@@ -3,8 +3,8 @@
 #include "ads/ad_manager.h"
 #include "audio/sound_manager.h"
 #include "platform/animation/animation_player.h"
-#include "platform/engine.h"
-#include "platform/reflect.h"
+#include "platform/core/engine.h"
+#include "platform/scene_io/reflect.h"
 #include "scene_flow/selected_control.h"
 
 namespace hotel {

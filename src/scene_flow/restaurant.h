@@ -5,9 +5,9 @@
 #include <array>
 #include <vector>
 
-#include "platform/assets.h"
-#include "platform/behaviour.h"
-#include "platform/scene_object.h"
+#include "platform/core/assets.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/scene_object.h"
 
 namespace hotel {
 

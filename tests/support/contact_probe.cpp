@@ -3,8 +3,8 @@
 
 #include <stdexcept>
 
-#include "platform/engine.h"
-#include "platform/reflect.h"
+#include "platform/core/engine.h"
+#include "platform/scene_io/reflect.h"
 
 namespace hotel::test {
 

@@ -8,7 +8,7 @@
 
 #include "app/engine_setup.h"
 #include "app/headless_run.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace hotel::test {
 

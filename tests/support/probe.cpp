@@ -1,7 +1,7 @@
 #include "support/probe.h"
 
-#include "platform/engine.h"
-#include "platform/reflect.h"
+#include "platform/core/engine.h"
+#include "platform/scene_io/reflect.h"
 
 namespace hotel::test {
 

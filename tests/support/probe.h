@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/scene_object.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/scene_object.h"
 #include "platform/ui/image.h"
 
 namespace hotel::test {

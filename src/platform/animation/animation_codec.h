@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/animation/animation_state.h"
-#include "platform/reflect.h"
+#include "platform/scene_io/reflect.h"
 
 namespace hotel {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/animation/animation_player.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace hotel {
 

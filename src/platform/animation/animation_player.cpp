@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/animation/animation_codec.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace hotel {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/animation/animation_state.h"
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace hotel {
 

@@ -78,7 +78,7 @@ void applyTrack(const AnimationTrack& track, float time) {
     SceneObject* o = track.target.get();
     if (!o || o->destroyed() || track.keys.empty()) return;
     if (track.property == TrackProperty::Sprite) {
-        if (auto* img = o->get<Image>()) img->sprite = keyAt(track, time).sprite;
+        if (auto* img = o->get<Image>()) img->setSprite(keyAt(track, time).sprite);
         return;
     }
     const auto v = sampleValue(track, time);
@@ -87,10 +87,10 @@ void applyTrack(const AnimationTrack& track, float time) {
         case TrackProperty::Rotation: o->setLocalRotation(v[0]); break;
         case TrackProperty::Scale: o->setLocalScale({v[0], v[1]}); break;
         case TrackProperty::Color:
-            if (auto* img = o->get<Image>()) img->color = {v[0], v[1], v[2], v[3]};
+            if (auto* img = o->get<Image>()) img->setColor({v[0], v[1], v[2], v[3]});
             break;
         case TrackProperty::Alpha:
-            if (auto* img = o->get<Image>()) img->color.a = v[0];
+            if (auto* img = o->get<Image>()) img->setAlpha(v[0]);
             break;
         case TrackProperty::Active:
             if (o->activeSelf() != (v[0] >= 0.5f)) o->setActive(v[0] >= 0.5f);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets.h"
-#include "platform/ref.h"
-#include "platform/scene_object.h"
+#include "platform/core/assets.h"
+#include "platform/core/ref.h"
+#include "platform/core/scene_object.h"
 
 namespace hotel {
 

@@ -14,7 +14,7 @@
 
 #include "platform/audio/al_handles.h"
 #include "platform/audio/audio_recorder.h"
-#include "platform/log.h"
+#include "platform/services/log.h"
 
 namespace hotel {
 

@@ -1,7 +1,7 @@
 // The engine's audio module: device, clips, and the play record mirrored into the engine.
 #include "platform/audio/audio_module.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace hotel {
 

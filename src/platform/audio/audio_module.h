@@ -7,7 +7,7 @@
 
 #include "platform/audio/audio_device.h"
 #include "platform/audio/clip_library.h"
-#include "platform/engine_module.h"
+#include "platform/core/engine_module.h"
 
 namespace hotel {
 

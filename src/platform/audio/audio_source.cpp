@@ -5,8 +5,8 @@
 
 #include "platform/audio/audio_module.h"
 #include "platform/audio/clip.h"
-#include "platform/engine.h"
-#include "platform/reflect.h"
+#include "platform/core/engine.h"
+#include "platform/scene_io/reflect.h"
 
 namespace hotel {
 

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/assets.h"
+#include "platform/core/assets.h"
 #include "platform/audio/al_handles.h"
 #include "platform/audio/voice.h"
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace hotel {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/audio/clip.h"
-#include "platform/log.h"
+#include "platform/services/log.h"
 
 namespace hotel {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/reflect.h"
-#include "platform/scene.h"
+#include "platform/scene_io/reflect.h"
+#include "platform/core/scene.h"
 
 namespace hotel {
 

@@ -5,9 +5,9 @@
 #include <random>
 #include <vector>
 
-#include "platform/assets.h"
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/core/assets.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace hotel {
 

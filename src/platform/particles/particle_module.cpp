@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/particles/particle_effect.h"
 
 namespace hotel {

@@ -1,7 +1,7 @@
 // Advances every live particle effect once a frame, after physics.
 #pragma once
 
-#include "platform/engine_module.h"
+#include "platform/core/engine_module.h"
 
 namespace hotel {
 

@@ -4,10 +4,10 @@
 #include <box2d/box2d.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/physics_fields.h"
-#include "platform/reflect.h"
+#include "platform/scene_io/reflect.h"
 
 namespace hotel {
 

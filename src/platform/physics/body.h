@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 #include "platform/physics/physics_types.h"
 
 class b2Body;

@@ -5,11 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/physics/body.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/physics_fields.h"
-#include "platform/reflect.h"
+#include "platform/scene_io/reflect.h"
 
 namespace hotel {
 

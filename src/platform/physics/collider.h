@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 #include "platform/physics/collider_outline.h"
 #include "platform/physics/collider_shape.h"
 #include "platform/physics/physics_types.h"

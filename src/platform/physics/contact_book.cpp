@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "platform/physics/collider.h"
-#include "platform/registry.h"
-#include "platform/scene_object.h"
+#include "platform/scene_io/registry.h"
+#include "platform/core/scene_object.h"
 
 namespace hotel {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ref.h"
+#include "platform/core/ref.h"
 
 class b2World;
 class b2Fixture;

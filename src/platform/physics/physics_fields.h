@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/physics/physics_types.h"
-#include "platform/reflect.h"
+#include "platform/scene_io/reflect.h"
 
 namespace hotel {
 

@@ -6,10 +6,10 @@
 
 #include <box2d/box2d.h>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
-#include "platform/registry.h"
+#include "platform/scene_io/registry.h"
 
 namespace hotel {
 

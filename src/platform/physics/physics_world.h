@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine_module.h"
+#include "platform/core/engine_module.h"
 #include "platform/physics/collider_outline.h"
 #include "platform/physics/collider_shape.h"
 #include "platform/physics/contact_book.h"

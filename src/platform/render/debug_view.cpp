@@ -4,7 +4,7 @@
 
 #include <SDL_ttf.h>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/render/draw_geometry.h"
 #include "platform/render/text_cache.h"
 

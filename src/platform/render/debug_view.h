@@ -8,7 +8,7 @@
 
 #include <SDL.h>
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace hotel {
 

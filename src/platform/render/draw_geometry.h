@@ -6,8 +6,8 @@
 
 #include <SDL.h>
 
-#include "platform/input.h"
-#include "platform/math.h"
+#include "platform/input/input.h"
+#include "platform/core/math.h"
 
 namespace hotel {
 

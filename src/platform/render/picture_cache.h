@@ -10,8 +10,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/assets.h"
-#include "platform/log.h"
+#include "platform/core/assets.h"
+#include "platform/services/log.h"
 #include "platform/render/picture_file.h"
 #include "platform/render/raster_workers.h"
 #include "platform/render/sdl_handles.h"

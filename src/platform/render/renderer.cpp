@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/particles/particle_effect.h"
-#include "platform/rect_transform.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/render/draw_geometry.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -64,20 +64,20 @@ void Renderer::drawTree(SceneObject& o, const Affine& parentToScreen) {
 }
 
 void Renderer::drawImage(const Image& image, const Affine& m) {
-    const SDL_Color color = toSdl(image.color);
+    const SDL_Color color = toSdl(image.color());
     if (color.a == 0) return;
-    const Picture* pic = pictures_.get(image.sprite);
-    if (!image.sprite.empty() && !pic) return;  // an unreadable picture was logged once; it shows nothing
+    const Picture* pic = pictures_.get(image.sprite());
+    if (!image.sprite().empty() && !pic) return;  // an unreadable picture was logged once; it shows nothing
     Rect r = image.localRect();
-    if (image.preserveAspect && pic && pic->nativeSize.y > 0) r = fitAspect(r, pic->nativeSize.x / pic->nativeSize.y);
+    if (image.preserveAspect() && pic && pic->nativeSize.y > 0) r = fitAspect(r, pic->nativeSize.x / pic->nativeSize.y);
     SDL_Texture* tex = pic ? pic->texture : nullptr;
 
-    if (image.fillMode == "horizontal") {
+    if (image.fillMode() == "horizontal") {
         if (image.fill() <= 0) return;
         const SDL_Rect src{0, 0, pic ? std::max(1, static_cast<int>(std::lround(pic->w * image.fill()))) : 0,
                            pic ? pic->h : 0};
         drawQuad(tex, pic ? &src : nullptr, horizontalPart(r, image.fill()), m, color);
-    } else if (image.fillMode == "radial") {
+    } else if (image.fillMode() == "radial") {
         const auto fan = radialFan(r, image.fill());
         if (fan.empty()) return;
         fanGeometry(fan, m, color, vertices_, indices_);
@@ -93,16 +93,16 @@ void Renderer::drawImage(const Image& image, const Affine& m) {
 }
 
 void Renderer::drawText(const Text& text, const Affine& m) {
-    const SDL_Color color = toSdl(text.color);
-    if (text.text.empty() || color.a == 0) return;
+    const SDL_Color color = toSdl(text.color());
+    if (text.text().empty() || color.a == 0) return;
     const Rect r = text.localRect();
-    const bool boxed = (text.size.x > 0 && text.size.y > 0) || text.object().get<RectTransform>();
+    const bool boxed = (text.size().x > 0 && text.size().y > 0) || text.object().get<RectTransform>();
     TextKey key;
-    key.text = text.text;
-    key.pixelSize = static_cast<int>(std::lround(text.fontSize * pixelsPerUnit_ / kPixelsPerUnit));
+    key.text = text.text();
+    key.pixelSize = static_cast<int>(std::lround(text.fontSize() * pixelsPerUnit_ / kPixelsPerUnit));
     key.wrapWidth = boxed ? static_cast<int>(std::lround(r.size().x * pixelsPerUnit_)) : 0;
-    key.align = text.align == "left" ? TTF_WRAPPED_ALIGN_LEFT
-                : text.align == "right" ? TTF_WRAPPED_ALIGN_RIGHT
+    key.align = text.align() == "left" ? TTF_WRAPPED_ALIGN_LEFT
+                : text.align() == "right" ? TTF_WRAPPED_ALIGN_RIGHT
                                         : TTF_WRAPPED_ALIGN_CENTER;
     const TextImage* img = texts_.get(key);
     if (!img) return;

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/assets.h"
-#include "platform/log.h"
-#include "platform/math.h"
+#include "platform/core/assets.h"
+#include "platform/services/log.h"
+#include "platform/core/math.h"
 #include "platform/render/debug_view.h"
 #include "platform/render/letterbox.h"
 #include "platform/render/picture_cache.h"

@@ -7,7 +7,7 @@
 
 #include <SDL.h>
 
-#include "platform/input.h"
+#include "platform/input/input.h"
 #include "platform/render/letterbox.h"
 
 namespace hotel {

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/services/log.h"
 #include "platform/render/sdl_handles.h"
 
 namespace hotel {

@@ -1,6 +1,6 @@
 #include "platform/ui/button.h"
 
-#include "platform/reflect.h"
+#include "platform/scene_io/reflect.h"
 
 namespace hotel {
 

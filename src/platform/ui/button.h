@@ -1,8 +1,8 @@
 // A pressable control: on release over it, calls its click targets; a disabled button ignores presses.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/event_list.h"
+#include "platform/core/component.h"
+#include "platform/core/event_list.h"
 
 namespace hotel {
 

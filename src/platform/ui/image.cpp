@@ -2,58 +2,93 @@
 
 #include <algorithm>
 
-#include "platform/engine.h"
-#include "platform/rect_transform.h"
-#include "platform/reflect.h"
+#include "platform/core/engine.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/scene_io/reflect.h"
 
 namespace hotel {
 
 void Image::reflect(ClassBuilder<Image>& c) {
-    c.field("sprite", &Image::sprite)
-        .field("color", &Image::color)
+    c.field("sprite", &Image::sprite_)
+        .field("color", &Image::color_)
         .field("fill", &Image::fill_)
-        .field("fillMode", &Image::fillMode)
-        .field("preserveAspect", &Image::preserveAspect)
-        .field("hitTestable", &Image::hitTestable)
-        .field("size", &Image::size);
+        .field("fillMode", &Image::fillMode_)
+        .field("preserveAspect", &Image::preserveAspect_)
+        .field("hitTestable", &Image::hitTestable_)
+        .field("size", &Image::size_);
 }
 HOTEL_REGISTER(Image, "Image");
 
-void Image::setFill(float amount) { fill_ = std::clamp(amount, 0.0f, 1.0f); }
+void Image::changed() {}
+
+void Image::setSprite(SpriteId sprite) {
+    sprite_ = std::move(sprite);
+    changed();
+}
+
+void Image::setColor(Color color) {
+    color_ = color;
+    changed();
+}
+
+void Image::setAlpha(float a) {
+    color_.a = a;
+    changed();
+}
+
+void Image::setFill(float amount) {
+    fill_ = std::clamp(amount, 0.0f, 1.0f);
+    changed();
+}
+
+void Image::setFillMode(std::string mode) {
+    fillMode_ = std::move(mode);
+    changed();
+}
+
+void Image::setPreserveAspect(bool keep) {
+    preserveAspect_ = keep;
+    changed();
+}
+
+void Image::setSize(Vec2 size) {
+    size_ = size;
+    changed();
+}
 
 void Image::onAttached() { setFill(fill_); }
 
 void Image::setNativeSize() {
     Engine* e = object().engine();
-    const Vec2 native = e && e->spriteSize ? e->spriteSize(sprite) : Vec2{100, 100};
+    const Vec2 native = e && e->spriteSize ? e->spriteSize(sprite_) : Vec2{100, 100};
     if (auto* rt = object().get<RectTransform>()) {
         // The span between the anchors stays; the added size makes up the rest.
         rt->size = rt->size + (native - rt->sizeUnits() * kPixelsPerUnit);
         rt->applyLayout();
     } else {
-        size = native;
+        setSize(native);
     }
 }
 
 Rect Image::localRect() const {
     if (auto* rt = object().get<RectTransform>()) return rt->localRect();
-    Vec2 px = size;
+    Vec2 px = size_;
     if (px.x <= 0 || px.y <= 0) {
         Engine* e = object().engine();
-        px = e && e->spriteSize ? e->spriteSize(sprite) : Vec2{100, 100};
+        px = e && e->spriteSize ? e->spriteSize(sprite_) : Vec2{100, 100};
     }
     const Vec2 half = px / kPixelsPerUnit * 0.5f;
     return {half * -1.0f, half};
 }
 
-bool Image::hitTest(Vec2 world) const { return hitTestable && containsWorld(object(), localRect(), world); }
+bool Image::hitTest(Vec2 world) const { return hitTestable_ && containsWorld(object(), localRect(), world); }
 
 std::optional<Rect> Image::worldBounds() const { return worldBoundsOf(object(), localRect()); }
 
 void Image::dump(nlohmann::json& entry) const {
-    entry["image"] = {{"color", {color.r, color.g, color.b, color.a}},
+    entry["image"] = {{"color", {color_.r, color_.g, color_.b, color_.a}},
                       {"fill", fill_},
-                      {"sprite", sprite.empty() ? nlohmann::json() : nlohmann::json(sprite.id)},
+                      {"sprite", sprite_.empty() ? nlohmann::json() : nlohmann::json(sprite_.id)},
                       {"enabled", enabled()}};
 }
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/assets.h"
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/core/assets.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace hotel {
 
@@ -16,17 +16,23 @@ class Image : public Component {
 public:
     static void reflect(ClassBuilder<Image>& c);
 
-    SpriteId sprite;
-    Color color{};
-    std::string fillMode = "none";  // "none", "horizontal" or "radial"
-    bool preserveAspect = false;
-    bool hitTestable = true;
-    Vec2 size{};  // reference pixels; zero: the UI rectangle, else the picture's native size
-
+    // What is drawn changes only through these setters, so that the engine sees every change.
+    const SpriteId& sprite() const { return sprite_; }
+    void setSprite(SpriteId sprite);
+    const Color& color() const { return color_; }
+    void setColor(Color color);
+    float alpha() const { return color_.a; }
+    void setAlpha(float a);
     float fill() const { return fill_; }
     void setFill(float amount);  // clamped to 0..1
-    float alpha() const { return color.a; }
-    void setAlpha(float a) { color.a = a; }
+    const std::string& fillMode() const { return fillMode_; }  // "none", "horizontal" or "radial"
+    void setFillMode(std::string mode);
+    bool preserveAspect() const { return preserveAspect_; }
+    void setPreserveAspect(bool keep);
+    bool hitTestable() const { return hitTestable_; }
+    void setHitTestable(bool on) { hitTestable_ = on; }
+    Vec2 size() const { return size_; }  // reference pixels; zero: the UI rectangle, else the native size
+    void setSize(Vec2 size);
 
     // Resizes the picture to its sprite's native size (in reference pixels).
     void setNativeSize();
@@ -41,7 +47,16 @@ protected:
     void onAttached() override;
 
 private:
+    // Something visible changed.
+    void changed();
+
+    SpriteId sprite_;
+    Color color_{};
     float fill_ = 1.0f;
+    std::string fillMode_ = "none";
+    bool preserveAspect_ = false;
+    bool hitTestable_ = true;
+    Vec2 size_{};
 };
 
 }  // namespace hotel

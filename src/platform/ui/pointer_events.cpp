@@ -1,6 +1,6 @@
 #include "platform/ui/pointer_events.h"
 
-#include "platform/reflect.h"
+#include "platform/scene_io/reflect.h"
 
 namespace hotel {
 

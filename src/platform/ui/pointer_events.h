@@ -1,8 +1,8 @@
 // Routes pointer down, up and click on its object to behaviour methods by name, on any object.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/event_list.h"
+#include "platform/core/component.h"
+#include "platform/core/event_list.h"
 
 namespace hotel {
 

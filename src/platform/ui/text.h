@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace hotel {
 
@@ -15,17 +15,34 @@ class Text : public Component {
 public:
     static void reflect(ClassBuilder<Text>& c);
 
-    std::string text;
-    float fontSize = 36;  // reference pixels
-    Color color{0.29f, 0.23f, 0.36f, 1};
-    std::string align = "center";  // "left", "center" or "right"
-    bool hitTestable = false;
-    Vec2 size{};  // reference pixels; zero: the UI rectangle
+    // What is drawn changes only through these setters, so that the engine sees every change.
+    const std::string& text() const { return text_; }
+    void setText(std::string text);
+    float fontSize() const { return fontSize_; }  // reference pixels
+    void setFontSize(float px);
+    const Color& color() const { return color_; }
+    void setColor(Color color);
+    const std::string& align() const { return align_; }  // "left", "center" or "right"
+    void setAlign(std::string align);
+    bool hitTestable() const { return hitTestable_; }
+    void setHitTestable(bool on) { hitTestable_ = on; }
+    Vec2 size() const { return size_; }  // reference pixels; zero: the UI rectangle
+    void setSize(Vec2 size);
 
     Rect localRect() const;
     bool hitTest(Vec2 world) const override;
     std::optional<Rect> worldBounds() const override;
     void dump(nlohmann::json& entry) const override;
+
+private:
+    void changed();
+
+    std::string text_;
+    float fontSize_ = 36;
+    Color color_{0.29f, 0.23f, 0.36f, 1};
+    std::string align_ = "center";
+    bool hitTestable_ = false;
+    Vec2 size_{};
 };
 
 }  // namespace hotel

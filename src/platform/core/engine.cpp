@@ -1,0 +1,353 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "platform/scene_io/registry.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/scene_io/scene_loader.h"
+
+namespace hotel {
+
+namespace {
+Engine* running = nullptr;
+
+std::filesystem::path freshTempDir() {
+    std::random_device rd;
+    auto dir = std::filesystem::temp_directory_path() / ("hotel-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+}  // namespace
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)), events_(*this) {
+    assert(!running && "one engine at a time");
+    running = this;
+    log_.setEcho(config_.echoLog);
+    std::vector<std::filesystem::path> soundDirs = config_.generatedSounds;
+    soundDirs.push_back(config_.contentDir / "sounds");
+    assets_ = AssetCatalog({config_.contentDir / "art"}, soundDirs);
+    random_ = std::make_unique<Random>(config_.seed);
+    if (config_.makeApp) app_ = config_.makeApp(log_);
+    if (!app_) app_ = config_.app ? std::move(config_.app) : std::make_unique<RecordingAppServices>();
+    if (!config_.prefsFile) {
+        tempDir_ = freshTempDir();
+        config_.prefsFile = *tempDir_ / "prefs.json";
+    }
+    prefs_ = std::make_unique<Prefs>(*config_.prefsFile, log_);
+    kept_ = std::make_unique<Scene>("kept", this);
+    loadSettings();
+    spriteSize = [](const SpriteId&) { return Vec2{100, 100}; };
+}
+
+void Engine::loadSettings() {
+    const auto file = config_.contentDir / "settings.json";
+    std::ifstream in(file);
+    if (!in) return;
+    try {
+        const auto doc = nlohmann::json::parse(in, nullptr, true, true);
+        for (auto& [key, value] : doc.items())
+            if (value.is_string()) settings_[key] = value.get<std::string>();
+            else log_.error(file.string() + ": setting '" + key + "' is not a text; ignored");
+    } catch (const nlohmann::json::exception& e) {
+        log_.error(file.string() + ": not valid JSON, settings ignored: " + e.what());
+    }
+}
+
+std::string Engine::setting(const std::string& key, const std::string& fallback) const {
+    auto it = settings_.find(key);
+    return it == settings_.end() ? fallback : it->second;
+}
+
+Engine::~Engine() {
+    // Destroy handlers may still use services and modules, so objects go first.
+    if (current_)
+        for (auto* r : roots()) destroyNow(*r);
+    graveyard_.clear();
+    current_.reset();
+    kept_.reset();
+    modules_.clear();
+    if (tempDir_) {
+        std::error_code ec;
+        std::filesystem::remove_all(*tempDir_, ec);
+    }
+    running = nullptr;
+}
+
+Engine& Engine::current() {
+    assert(running && "no engine is running");
+    return *running;
+}
+
+bool Engine::exists() { return running != nullptr; }
+
+void Engine::reportFailure(const Component& target, const char* handler, const std::exception& e) {
+    std::string where = target.object().path();
+    if (auto* broken = dynamic_cast<const BrokenReference*>(&e))
+        log_.error(where + ": " + target.typeName() + "." + handler + " stopped: " + broken->what());
+    else
+        log_.error(where + ": " + target.typeName() + "." + handler + " stopped: " + e.what());
+}
+
+std::vector<SceneObject*> Engine::roots() const {
+    std::vector<SceneObject*> out;
+    if (current_)
+        for (auto& r : current_->roots()) out.push_back(r.get());
+    for (auto& r : kept_->roots()) out.push_back(r.get());
+    return out;
+}
+
+SceneObject* Engine::findObject(std::string_view pathOrSuffix, bool activeOnly) const {
+    std::vector<SceneObject*> found;
+    if (current_) current_->collect(pathOrSuffix, found, false);
+    kept_->collect(pathOrSuffix, found, false);
+    for (auto* o : found)
+        if (!activeOnly || o->activeInTree()) return o;
+    return nullptr;
+}
+
+std::vector<Behaviour*> Engine::behaviours(bool liveOnly) const {
+    // Only objects active in the tree run anything: hiding an object stops its sequences (Behaviour).
+    std::vector<Behaviour*> out;
+    for (auto* root : roots())
+        forEachActiveInTree(*root, [&](SceneObject& o) {
+            for (auto& c : o.components())
+                if (c->isBehaviour())
+                    if (auto* b = static_cast<Behaviour*>(c.get()); !liveOnly || b->live()) out.push_back(b);
+        });
+    return out;
+}
+
+void Engine::step(double dt) {
+    ++frame_;
+    time_ += dt;
+    dt_ = static_cast<float>(dt);
+    log_.setTime(time_);
+    runPosted();
+    input_.back_ = false;
+    events_.process(input_.take());
+    runStarts();
+    runFrames(dt_);
+    runSequences();
+    for (auto& m : modules_) m->afterSequences(dt_);
+    for (auto& m : modules_) m->afterPhysics(dt_);
+    endOfFrame();
+}
+
+void Engine::post(std::function<void()> fn) {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(fn));
+}
+
+void Engine::runPosted() {
+    std::vector<std::function<void()>> calls;
+    {
+        std::lock_guard lock(postedMutex_);
+        calls.swap(posted_);
+    }
+    for (auto& call : calls) {
+        try {
+            call();
+        } catch (const std::exception& e) {
+            log_.error(std::string("posted call failed: ") + e.what());
+        }
+    }
+}
+
+void Engine::runStarts() {
+    std::vector<Ref<Component>> pending;
+    for (auto* b : behaviours(true))
+        if (!b->started_) pending.emplace_back(b);
+    for (auto& ref : pending) {
+        auto* b = static_cast<Behaviour*>(ref.get());
+        if (!b || !b->live() || b->started_) continue;
+        b->started_ = true;
+        invoke(*b, "onStart", [&] { b->onStart(); });
+    }
+}
+
+void Engine::runFrames(float dt) {
+    std::vector<Ref<Component>> list;
+    for (auto* b : behaviours(true)) list.emplace_back(b);
+    for (auto& ref : list) {
+        auto* b = static_cast<Behaviour*>(ref.get());
+        if (!b || !b->live() || !b->started_) continue;
+        invoke(*b, "onFrame", [&] { b->onFrame(dt); });
+    }
+}
+
+void Engine::runSequences() {
+    constexpr double kTimeSlack = 1e-6;  // 60 frames of 1/60 s reach 1.0 despite rounding
+    std::vector<Ref<Component>> list;
+    for (auto* b : behaviours(false))
+        if (!b->sequences_.empty()) list.emplace_back(b);
+    for (auto& ref : list) {
+        auto* b = static_cast<Behaviour*>(ref.get());
+        if (!b) continue;
+        auto& seqs = b->sequences_;
+        for (auto it = seqs.begin(); it != seqs.end();) {
+            // A sequence stops at its next wait once its object is inactive in the tree or destroyed.
+            if (!b->attached() || !b->object().activeInTree()) {
+                if (b->resuming_) break;
+                seqs.clear();
+                break;
+            }
+            Sequence& s = *it;
+            if (!s.done() && s.issuedFrame() < frame_ && time_ + kTimeSlack >= s.deadline()) {
+                b->resuming_ = true;
+                invoke(*b, "sequence", [&] { s.resume(); });
+                b->resuming_ = false;
+            }
+            it = s.done() ? seqs.erase(it) : std::next(it);
+        }
+        // A step that hid or destroyed its own object: the sequences stop here, at their next wait.
+        if (!b->attached() || !b->object().activeInTree()) seqs.clear();
+    }
+}
+
+void Engine::endOfFrame() {
+    for (auto& d : delayed_)
+        if (d.object && time_ + 1e-6 >= d.at) destroyNow(*d.object);
+    std::erase_if(delayed_, [](const DelayedDestroy& d) { return !d.object; });
+    if (pendingLoad_) {
+        auto name = std::exchange(pendingLoad_, std::nullopt);
+        finishLoad(*name);
+    }
+    graveyard_.clear();
+}
+
+std::vector<std::string> Engine::loadSceneNow(const std::string& name) {
+    SceneLoader loader(assets_, config_.contentDir / "scenes");
+    auto result = loader.load(name, this);
+    if (!result.scene) return result.errors;
+    for (auto& m : modules_) m->beforeSceneChange();
+    if (current_) {
+        std::vector<SceneObject*> old;
+        for (auto& r : current_->roots()) old.push_back(r.get());
+        for (auto* r : old) destroyNow(*r);
+    }
+    graveyard_.clear();
+    current_ = std::move(result.scene);
+    scenesLoaded_.push_back(name);
+    events_.setSelected(nullptr);
+    std::vector<SceneObject*> fresh;
+    for (auto& r : current_->roots()) fresh.push_back(r.get());
+    for (auto* r : fresh) attachTree(*r);
+    for (auto& m : modules_) m->afterSceneLoad();
+    return {};
+}
+
+void Engine::finishLoad(const std::string& name) {
+    auto errors = loadSceneNow(name);
+    if (errors.empty()) return;
+    log_.error("scene '" + name + "' was not loaded:");
+    for (auto& e : errors) log_.error(e);
+}
+
+void Engine::attachTree(SceneObject& root) {
+    // Layout first, top down, so that handlers see UI objects where they are drawn.
+    forEachInTree(root, [](SceneObject& o) {
+        if (auto* rt = o.get<RectTransform>()) rt->applyLayout();
+    });
+    std::vector<Ref<Component>> comps;
+    forEachInTree(root, [&](SceneObject& o) {
+        for (auto& c : o.components()) comps.emplace_back(c.get());
+    });
+    for (auto& c : comps)
+        if (auto* live = c.get(); live && !live->object().destroyed()) live->attach();
+}
+
+void Engine::keepAcrossLoads(SceneObject& object) {
+    SceneObject& top = object.root();
+    if (top.scene_ == kept_.get()) return;
+    if (&top != &object) object.setParent(nullptr);
+    Scene* from = object.scene_;
+    if (!from) return;
+    kept_->addRoot(from->takeRoot(object));
+}
+
+void Engine::destroy(SceneObject& object, double delaySeconds) {
+    if (delaySeconds > 0)
+        delayed_.push_back({Ref<SceneObject>(object), time_ + delaySeconds});
+    else
+        destroyNow(object);
+}
+
+void Engine::destroyNow(SceneObject& object) {
+    if (object.destroyed_) return;
+    std::vector<SceneObject*> all;
+    forEachInTree(object, [&](SceneObject& o) { all.push_back(&o); });
+    for (auto* o : all) o->destroyed_ = true;
+    for (auto* o : all)
+        for (auto& c : o->components_) c->refreshLive();
+    for (auto* o : all)
+        for (auto& c : o->components_) c->detach();
+    for (auto* o : all) o->life_.reset();
+    // The memory lives until the end of the frame, so handlers further up the stack stay safe.
+    if (auto owned = object.detachFromOwner()) graveyard_.push_back(std::move(owned));
+}
+
+SceneObject& Engine::create(std::string name, SceneObject* parent) {
+    auto obj = std::make_unique<SceneObject>(std::move(name));
+    SceneObject* raw = obj.get();
+    if (parent) {
+        parent->adoptChild(std::move(obj));
+    } else {
+        if (!current_) current_ = std::make_unique<Scene>("", this);
+        current_->addRoot(std::move(obj));
+    }
+    raw->touch();
+    return *raw;
+}
+
+namespace {
+std::unique_ptr<SceneObject> cloneTree(const SceneObject& from, CopyMap& map,
+                                       std::vector<std::pair<const Component*, Component*>>& pairs) {
+    auto to = std::make_unique<SceneObject>(from.name());
+    to->setTag(from.tag());
+    to->setLayer(from.layer());
+    to->setActive(from.activeSelf());
+    to->setLocalPosition(from.localPosition());
+    to->setLocalRotation(from.localRotation());
+    to->setLocalScale(from.localScale());
+    map.objects[&from] = to.get();
+    for (auto& c : from.components()) {
+        const ComponentClass* cls = c->attached() ? &c->componentClass() : Registry::instance().find(typeid(*c));
+        if (!cls) continue;
+        auto made = Registry::instance().make(*cls);
+        made->setEnabled(c->enabled());
+        Component& added = to->addComponent(std::move(made));
+        map.components[c.get()] = &added;
+        pairs.emplace_back(c.get(), &added);
+    }
+    for (auto* child : from.childList()) {
+        if (child->destroyed()) continue;
+        to->adoptChild(cloneTree(*child, map, pairs));
+    }
+    return to;
+}
+}  // namespace
+
+SceneObject& Engine::copy(const SceneObject& original, SceneObject* parent) {
+    CopyMap map;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    auto made = cloneTree(original, map, pairs);
+    for (auto& [from, to] : pairs)
+        for (auto& f : from->componentClass().fields)
+            if (f.sceneField) f.copy(*from, *to, map);
+    SceneObject* raw = made.get();
+    if (parent)
+        parent->adoptChild(std::move(made));
+    else {
+        if (!current_) current_ = std::make_unique<Scene>("", this);
+        current_->addRoot(std::move(made));
+    }
+    attachTree(*raw);
+    return *raw;
+}
+
+}  // namespace hotel

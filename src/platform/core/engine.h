@@ -1,0 +1,196 @@
+// The engine: owns the scenes and services and runs one frame at a time on the game thread.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/services/app_services.h"
+#include "platform/core/assets.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/engine_module.h"
+#include "platform/input/event_system.h"
+#include "platform/input/input.h"
+#include "platform/services/log.h"
+#include "platform/services/prefs.h"
+#include "platform/services/random.h"
+#include "platform/core/scene.h"
+
+namespace hotel {
+
+struct EngineConfig {
+    std::filesystem::path contentDir;                   // holds scenes/, art/, sounds/
+    std::vector<std::filesystem::path> generatedSounds;  // folders of clips rendered at build time
+    std::optional<std::uint64_t> seed;                  // random seed; none: seeded from the system
+    std::unique_ptr<AppServices> app;                   // none: a recording one (headless)
+    // Made with the engine's own log, for services that write to it (the desktop ones); wins over `app`.
+    std::function<std::unique_ptr<AppServices>(Log&)> makeApp;
+    std::optional<std::filesystem::path> prefsFile;     // none: a file in a fresh temporary folder
+    bool echoLog = true;
+};
+
+// One sound request, as tests and the state dump see it.
+struct SoundRecord {
+    std::string clip;
+    std::string source;
+    double time = 0;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    // The running engine (the game has one at a time).
+    static Engine& current();
+    static bool exists();
+
+    // Services.
+    Log& log() { return log_; }
+    Random& random() { return *random_; }
+    Prefs& prefs() { return *prefs_; }
+    AppServices& app() { return *app_; }
+    Input& input() { return input_; }
+    EventSystem& events() { return events_; }
+    Camera& camera() { return camera_; }
+    Viewport& viewport() { return viewport_; }
+    const AssetCatalog& assets() const { return assets_; }
+    const std::filesystem::path& contentDir() const { return config_.contentDir; }
+    std::vector<SoundRecord>& sounds() { return sounds_; }
+    // A text setting of the game from content/settings.json; `fallback` when it is absent.
+    std::string setting(const std::string& key, const std::string& fallback = "") const;
+    // Native size of a picture in reference pixels; the drawing back end installs the real answer.
+    std::function<Vec2(const SpriteId&)> spriteSize;
+
+    // Game time.
+    double time() const { return time_; }
+    std::uint64_t frame() const { return frame_; }
+    float deltaTime() const { return dt_; }
+    // Runs one frame: posted calls, input, start handlers, frame handlers, sequences, modules, end of frame.
+    void step(double dt);
+
+    // Queues a call for the game thread from any thread; the queue runs at the start of the next frame,
+    // before input, in the order posted.
+    void post(std::function<void()> fn);
+
+    // Scenes.
+    // Loads at once (start of a run, tests); on failure returns the problems and changes nothing.
+    std::vector<std::string> loadSceneNow(const std::string& name);
+    // Loads at the end of this frame, replacing the scene.
+    void loadScene(const std::string& name) { pendingLoad_ = name; }
+    bool loadPending() const { return pendingLoad_.has_value(); }
+    Scene* scene() const { return current_.get(); }
+    Scene& kept() { return *kept_; }
+    const std::vector<std::string>& scenesLoaded() const { return scenesLoaded_; }
+    void keepAcrossLoads(SceneObject& object);
+    // Scene roots, then the objects kept across loads, in draw order.
+    std::vector<SceneObject*> roots() const;
+    // The first object, depth-first, whose path is the given path or ends with its segments.
+    SceneObject* findObject(std::string_view pathOrSuffix, bool activeOnly = true) const;
+    template <class T>
+    T* find() const;
+
+    void destroy(SceneObject& object, double delaySeconds = 0);
+    // Copies an object with its subtree under a parent (null: a root of the current scene).
+    SceneObject& copy(const SceneObject& original, SceneObject* parent);
+    // Builds a new object into the current scene (code-made objects, tests).
+    SceneObject& create(std::string name, SceneObject* parent = nullptr);
+
+    // Modules.
+    template <class M>
+    M& addModule(std::unique_ptr<M> module) {
+        M& ref = *module;
+        modules_.push_back(std::move(module));
+        return ref;
+    }
+    template <class M>
+    M* module() const {
+        for (auto& m : modules_)
+            if (auto* t = dynamic_cast<M*>(m.get())) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<EngineModule>>& modules() const { return modules_; }
+
+    // Runs a handler of a component; a broken link or any other failure ends that call only, with one
+    // error line naming the object, the class, the handler and the field.
+    template <class F>
+    bool invoke(const Component& target, const char* handler, F&& fn) {
+        try {
+            fn();
+            return true;
+        } catch (const std::exception& e) {
+            reportFailure(target, handler, e);
+            return false;
+        }
+    }
+    void reportFailure(const Component& target, const char* handler, const std::exception& e);
+
+    // Attaches a freshly built subtree: layout, then onCreate/onActivate for each component.
+    void attachTree(SceneObject& root);
+
+private:
+    void loadSettings();
+    void runStarts();
+    void runFrames(float dt);
+    void runSequences();
+    void endOfFrame();
+    void finishLoad(const std::string& name);
+    void destroyNow(SceneObject& object);
+    std::vector<Behaviour*> behaviours(bool liveOnly) const;
+
+    void runPosted();
+
+    EngineConfig config_;
+    Log log_;
+    std::mutex postedMutex_;
+    std::vector<std::function<void()>> posted_;
+    AssetCatalog assets_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<AppServices> app_;
+    std::optional<std::filesystem::path> tempDir_;
+    Input input_;
+    Camera camera_;
+    Viewport viewport_;
+    EventSystem events_;
+    std::vector<SoundRecord> sounds_;
+    std::map<std::string, std::string> settings_;
+
+    double time_ = 0;
+    std::uint64_t frame_ = 0;
+    float dt_ = 0;
+
+    std::unique_ptr<Scene> current_;
+    std::unique_ptr<Scene> kept_;
+    std::vector<std::string> scenesLoaded_;
+    std::optional<std::string> pendingLoad_;
+    std::vector<std::unique_ptr<SceneObject>> graveyard_;
+    struct DelayedDestroy {
+        Ref<SceneObject> object;
+        double at;
+    };
+    std::vector<DelayedDestroy> delayed_;
+    std::vector<std::unique_ptr<EngineModule>> modules_;
+};
+
+template <class T>
+T* Engine::find() const {
+    for (auto* root : roots()) {
+        T* found = nullptr;
+        forEachActiveInTree(*root, [&](SceneObject& o) {
+            if (!found) found = o.get<T>();
+        });
+        if (found) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace hotel

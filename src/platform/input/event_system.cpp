@@ -1,0 +1,140 @@
+#include "platform/input/event_system.h"
+
+#include "platform/core/behaviour.h"
+#include "platform/core/engine.h"
+#include "platform/scene_io/registry.h"
+#include "platform/ui/button.h"
+#include "platform/ui/pointer_events.h"
+
+namespace hotel {
+
+namespace {
+// Children are drawn over their parent and later siblings over earlier ones, so the search runs the
+// draw order backwards.
+SceneObject* hitInTree(SceneObject& o, Vec2 world) {
+    if (!o.activeInTree()) return nullptr;
+    auto children = o.childList();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (auto* hit = hitInTree(**it, world)) return hit;
+    for (auto& c : o.components())
+        if (c->live() && c->hitTest(world)) return &o;
+    return nullptr;
+}
+
+// The nearest object at or above `o` that takes presses: a live button or pointer-events component.
+SceneObject* pressHandler(SceneObject* o) {
+    for (; o; o = o->parent()) {
+        auto* b = o->get<Button>();
+        auto* p = o->get<PointerEvents>();
+        if ((b && b->live()) || (p && p->live())) return o;
+    }
+    return nullptr;
+}
+
+SceneObject* dragHandler(SceneObject* o) {
+    for (; o; o = o->parent())
+        for (auto& c : o->components())
+            if (c->live() && c->attached() && c->componentClass().handlesDrag) return o;
+    return nullptr;
+}
+}  // namespace
+
+SceneObject* EventSystem::hitTest(Vec2 world) const {
+    auto roots = engine_.roots();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        if (auto* hit = hitInTree(**it, world)) return hit;
+    return nullptr;
+}
+
+PointerData EventSystem::data(Vec2 screen) const {
+    return {screen, engine_.camera().screenToWorld(screen, engine_.viewport()), pressScreen_};
+}
+
+void EventSystem::process(const std::vector<InputEvent>& events) {
+    Input& in = engine_.input();
+    for (const auto& e : events) {
+        switch (e.kind) {
+            case InputKind::PointerDown: pointerDown(e.screen); break;
+            case InputKind::PointerMove: pointerMove(e.screen); break;
+            case InputKind::PointerUp: pointerUp(e.screen); break;
+            case InputKind::Back: in.back_ = true; break;
+        }
+    }
+}
+
+void EventSystem::pointerDown(Vec2 screen) {
+    Input& in = engine_.input();
+    if (pressed_) pointerUp(screen);  // a lost release: finish the old press first
+    in.pointer_ = screen;
+    in.down_ = true;
+    pressed_ = true;
+    dragging_ = false;
+    pressScreen_ = screen;
+    const PointerData d = data(screen);
+    SceneObject* hit = hitTest(d.world);
+
+    SceneObject* target = pressHandler(hit);
+    pressTarget_.reset(target);
+    eligibleForClick_ = target != nullptr;
+    auto* button = target ? target->get<Button>() : nullptr;
+    selected_.reset(button && button->live() ? target : nullptr);
+    if (target)
+        if (auto* pe = target->get<PointerEvents>(); pe && pe->live()) invokeAll(pe->down, "pointer down");
+    dragTarget_.reset(dragHandler(hit));
+}
+
+void EventSystem::pointerMove(Vec2 screen) {
+    Input& in = engine_.input();
+    in.pointer_ = screen;
+    if (!pressed_) return;
+    const PointerData d = data(screen);
+    if (!dragging_ && dragTarget_) {
+        const float scale = engine_.viewport().w / kReferenceWidth;
+        if ((screen - pressScreen_).length() >= dragThreshold * scale) {
+            dragging_ = true;
+            // A drag of something else than the pressed control cancels its click.
+            if (pressTarget_ && pressTarget_.get() != dragTarget_.get()) {
+                if (auto* pe = pressTarget_->get<PointerEvents>(); pe && pe->live()) invokeAll(pe->up, "pointer up");
+                pressTarget_.reset();
+                eligibleForClick_ = false;
+            }
+            sendDrag(&Behaviour::onDragBegin, "onDragBegin", d);
+        }
+    }
+    if (dragging_) sendDrag(&Behaviour::onDragStep, "onDragStep", d);
+}
+
+void EventSystem::pointerUp(Vec2 screen) {
+    Input& in = engine_.input();
+    in.pointer_ = screen;
+    in.down_ = false;
+    if (!pressed_) return;
+    pressed_ = false;
+    const PointerData d = data(screen);
+    if (SceneObject* target = pressTarget_.get()) {
+        if (auto* pe = target->get<PointerEvents>(); pe && pe->live()) invokeAll(pe->up, "pointer up");
+        if (eligibleForClick_ && pressTarget_ && pressHandler(hitTest(d.world)) == pressTarget_.get()) {
+            if (auto* b = pressTarget_->get<Button>(); b && b->live()) invokeAll(b->onClick, "click");
+            if (pressTarget_)
+                if (auto* pe = pressTarget_->get<PointerEvents>(); pe && pe->live()) invokeAll(pe->click, "click");
+        }
+    }
+    if (dragging_) sendDrag(&Behaviour::onDragEnd, "onDragEnd", d);
+    dragging_ = false;
+    pressTarget_.reset();
+    dragTarget_.reset();
+}
+
+void EventSystem::sendDrag(void (Behaviour::*handler)(const PointerData&), const char* name, const PointerData& d) {
+    SceneObject* target = dragTarget_.get();
+    if (!target) return;
+    std::vector<Ref<Component>> list;
+    for (auto& c : target->components())
+        if (c->live() && c->attached() && c->componentClass().handlesDrag) list.emplace_back(c.get());
+    for (auto& ref : list) {
+        auto* b = static_cast<Behaviour*>(ref.get());
+        if (b && b->live()) engine_.invoke(*b, name, [&] { (b->*handler)(d); });
+    }
+}
+
+}  // namespace hotel

@@ -1,0 +1,76 @@
+// Pointer and key input of one frame, in screen pixels, fed by the window or by a scripted run.
+#pragma once
+
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace hotel {
+
+struct PointerData {
+    Vec2 screen{};       // where the pointer is now, in screen pixels (y down)
+    Vec2 world{};        // the same point in world units through the main camera
+    Vec2 pressScreen{};  // where the pointer went down
+};
+
+enum class InputKind { PointerDown, PointerMove, PointerUp, Back };
+
+struct InputEvent {
+    InputKind kind;
+    Vec2 screen{};
+};
+
+// The screen area the game is drawn into (letterboxed to 2:1) and the main camera's mapping of it.
+struct Viewport {
+    float x = 0, y = 0, w = kReferenceWidth, h = kReferenceHeight;
+};
+
+class Camera {
+public:
+    float size = 5.0f;  // half the visible height in world units
+    Vec2 centre{};
+
+    Vec2 screenToWorld(Vec2 screen, const Viewport& vp) const {
+        const float u = (screen.x - vp.x) / vp.w, v = (screen.y - vp.y) / vp.h;
+        const float halfH = size, halfW = size * 2.0f;
+        return {centre.x + (u - 0.5f) * 2 * halfW, centre.y + (0.5f - v) * 2 * halfH};
+    }
+    Vec2 worldToScreen(Vec2 world, const Viewport& vp) const {
+        const float halfH = size, halfW = size * 2.0f;
+        const float u = (world.x - centre.x) / (2 * halfW) + 0.5f, v = 0.5f - (world.y - centre.y) / (2 * halfH);
+        return {vp.x + u * vp.w, vp.y + v * vp.h};
+    }
+};
+
+class Input {
+public:
+    // Any thread may push; the game thread takes the queue once a frame.
+    void push(InputEvent e) {
+        std::lock_guard lock(queueMutex_);
+        queue_.push_back(e);
+    }
+    std::vector<InputEvent> take() {
+        std::lock_guard lock(queueMutex_);
+        return std::exchange(queue_, {});
+    }
+
+    Vec2 pointer() const { return pointer_; }
+    bool pointerDown() const { return down_; }
+    bool backThisFrame() const { return back_; }
+    bool multiTouch() const { return multiTouch_; }
+    void setMultiTouch(bool on) { multiTouch_ = on; }
+
+private:
+    friend class EventSystem;
+    friend class Engine;
+    std::mutex queueMutex_;
+    std::vector<InputEvent> queue_;
+    Vec2 pointer_{};
+    bool down_ = false;
+    bool back_ = false;
+    bool multiTouch_ = true;
+};
+
+}  // namespace hotel

@@ -1,0 +1,49 @@
+// What a scene-file load carries along: the file being read, every problem found, and links to resolve.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/assets.h"
+
+namespace hotel {
+
+class SceneObject;
+
+class LoadContext {
+public:
+    using Bind = std::function<bool(SceneObject& target, std::string& whyNot)>;
+
+    LoadContext(std::string file, const AssetCatalog& assets) : file_(std::move(file)), assets_(&assets) {}
+
+    const std::string& file() const { return file_; }
+    void setFile(std::string file) { file_ = std::move(file); }
+    const AssetCatalog& assets() const { return *assets_; }
+
+    void error(const std::string& pointer, const std::string& message) {
+        errors_.push_back(file_ + ":" + (pointer.empty() ? "/" : pointer) + ": " + message);
+    }
+    const std::vector<std::string>& errors() const { return errors_; }
+    bool ok() const { return errors_.empty(); }
+
+    struct PendingLink {
+        std::string file, pointer, path;
+        SceneObject* holder;
+        Bind bind;
+    };
+    // A link by path ("panel3/doors/door1" from the scene root, "./x" from the holder) bound once all
+    // objects exist.
+    void link(const std::string& pointer, std::string path, SceneObject& holder, Bind bind) {
+        links_.push_back({file_, pointer, std::move(path), &holder, std::move(bind)});
+    }
+    std::vector<PendingLink>& links() { return links_; }
+
+private:
+    std::string file_;
+    const AssetCatalog* assets_;
+    std::vector<std::string> errors_;
+    std::vector<PendingLink> links_;
+};
+
+}  // namespace hotel

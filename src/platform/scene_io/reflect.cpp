@@ -1,0 +1,142 @@
+#include "platform/scene_io/reflect.h"
+
+#include "platform/core/engine.h"
+
+namespace hotel {
+
+namespace detail {
+
+bool loadNumbers(const nlohmann::json& j, float* out, std::size_t n, LoadContext& ctx, const std::string& ptr,
+                 const char* what) {
+    if (!j.is_array() || j.size() != n) {
+        ctx.error(ptr, std::string("expected ") + what + ", got " + typeOf(j));
+        return false;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!j[i].is_number()) {
+            ctx.error(ptr + "/" + std::to_string(i), "expected a number, got " + typeOf(j[i]));
+            return false;
+        }
+        out[i] = j[i].get<float>();
+    }
+    return true;
+}
+
+const char* componentTypeName(std::type_index t) {
+    if (t == typeid(Component)) return "component";
+    if (t == typeid(Behaviour)) return "behaviour";
+    auto* c = Registry::instance().find(t);
+    return c ? c->name.c_str() : "component of that kind";
+}
+
+}  // namespace detail
+
+void Codec<Color>::load(const nlohmann::json& j, Color& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+    if (j.is_string()) {
+        // "#RRGGBB" or "#RRGGBBAA", as art.md writes its palette
+        const auto s = j.get<std::string>();
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+            s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
+            auto byte = [&](std::size_t i) { return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f; };
+            v = {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
+            return;
+        }
+        return ctx.error(ptr, "expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a], got \"" + s + "\"");
+    }
+    float c[4];
+    if (j.is_array() && j.size() == 3) {
+        if (detail::loadNumbers(j, c, 3, ctx, ptr, "[r, g, b]")) v = {c[0], c[1], c[2], 1};
+        return;
+    }
+    if (detail::loadNumbers(j, c, 4, ctx, ptr, "[r, g, b, a] in 0..1")) {
+        for (float x : c)
+            if (x < 0 || x > 1) return ctx.error(ptr, "colour parts must lie in 0..1");
+        v = {c[0], c[1], c[2], c[3]};
+    }
+}
+
+void Codec<EventList>::load(const nlohmann::json& j, EventList& v, LoadContext& ctx, const std::string& ptr,
+                            SceneObject& holder) {
+    if (!j.is_array()) return ctx.error(ptr, "expected a list of {target, class, method}, got " + detail::typeOf(j));
+    v.clear();
+    v.resize(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        const auto& e = j[i];
+        const std::string p = ptr + "/" + std::to_string(i);
+        if (!e.is_object()) {
+            ctx.error(p, "expected {target, class, method}, got " + detail::typeOf(e));
+            continue;
+        }
+        bool ok = true;
+        for (auto& [key, _] : e.items())
+            if (key != "target" && key != "class" && key != "method") {
+                ctx.error(p + "/" + key, "unknown key '" + key + "' (an entry has target, class and method)");
+                ok = false;
+            }
+        for (const char* key : {"target", "class", "method"})
+            if (!e.contains(key) || !e[key].is_string()) {
+                ctx.error(p + "/" + key, std::string("expected the text '") + key + "'");
+                ok = false;
+            }
+        if (!ok) continue;
+        EventCall& call = v[i];
+        call.targetPath = e["target"].get<std::string>();
+        call.className = e["class"].get<std::string>();
+        call.methodName = e["method"].get<std::string>();
+        const ComponentClass* cls = Registry::instance().find(call.className);
+        if (!cls || !cls->isBehaviour) {
+            ctx.error(p + "/class", "unknown behaviour '" + call.className + "'");
+            continue;
+        }
+        call.method = cls->method(call.methodName);
+        if (!call.method) {
+            ctx.error(p + "/method", call.className + " has no method '" + call.methodName + "'");
+            continue;
+        }
+        ctx.link(p + "/target", call.targetPath, holder, [&call, cls](SceneObject& target, std::string& whyNot) {
+            for (auto& c : target.components())
+                if (dynamic_cast<Behaviour*>(c.get()) && std::type_index(typeid(*c)) == cls->type) {
+                    call.target.reset(c.get());
+                    call.target.label("click target");
+                    return true;
+                }
+            whyNot = "has no " + cls->name;
+            return false;
+        });
+    }
+}
+
+nlohmann::json Codec<EventList>::dump(const EventList& v) {
+    auto out = nlohmann::json::array();
+    for (auto& c : v)
+        out.push_back({{"target", c.target ? nlohmann::json(c.target->object().path()) : nlohmann::json()},
+                       {"class", c.className},
+                       {"method", c.methodName}});
+    return out;
+}
+
+void Codec<EventList>::copy(const EventList& a, EventList& b, const CopyMap& map) {
+    b = a;
+    for (auto& c : b) {
+        auto it = c.target ? map.components.find(c.target.get()) : map.components.end();
+        if (it != map.components.end()) c.target.reset(it->second);
+        c.target.label("click target");
+    }
+}
+
+void invokeAll(const EventList& list, const char* what) {
+    // Copied first: a call may destroy the object that holds the list.
+    const EventList calls = list;
+    for (auto& call : calls) {
+        if (!call.target) {
+            if (Engine::exists())
+                Engine::current().log().error(std::string(what) + ": " + call.className + "." + call.methodName +
+                                              " stopped: missing reference '" + call.targetPath + "'");
+            continue;
+        }
+        Component& target = *call.target;
+        target.engine().invoke(target, call.methodName.c_str(), [&] { call.method->call(target); });
+    }
+}
+
+}  // namespace hotel

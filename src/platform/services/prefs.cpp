@@ -1,0 +1,150 @@
+// Stored preferences: loading, and the temp-file-fsync-rename write.
+#include "platform/services/prefs.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+
+namespace hotel {
+
+namespace {
+
+std::string errnoText(int error) { return std::generic_category().message(error); }
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// The rename is only durable once the directory entry itself reaches the disk.
+int syncDirectory(const std::filesystem::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int result = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return result;
+}
+
+}  // namespace
+
+Prefs::Prefs(std::filesystem::path file, Log& log) : file_(std::move(file)), log_(log) { load(); }
+
+int Prefs::getInt(const std::string& key, int fallback) const {
+    const auto it = values_.find(key);
+    return it == values_.end() ? fallback : it->second;
+}
+
+bool Prefs::has(const std::string& key) const { return values_.count(key) != 0; }
+
+void Prefs::setInt(const std::string& key, int value) {
+    values_[key] = value;
+    save();
+}
+
+void Prefs::load() {
+    const std::string where = "prefs: " + file_.string() + ": ";
+    std::error_code ec;
+    const auto status = std::filesystem::status(file_, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return;
+    if (ec || status.type() != std::filesystem::file_type::regular) {
+        log_.error(where + "cannot read (not a regular file); starting with no preferences");
+        return;
+    }
+
+    std::ifstream in(file_, std::ios::binary);
+    std::stringstream text;
+    if (in) text << in.rdbuf();
+    if (!in) {
+        log_.error(where + "cannot read; starting with no preferences");
+        return;
+    }
+
+    const auto json = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false,
+                                            /*ignore_comments=*/true);
+    if (json.is_discarded()) {
+        log_.error(where + "not valid JSON; starting with no preferences");
+        return;
+    }
+    if (!json.is_object()) {
+        log_.error(where + "not a JSON object; starting with no preferences");
+        return;
+    }
+
+    std::string skipped;
+    for (const auto& [key, value] : json.items()) {
+        bool fits = false;
+        if (value.is_number_unsigned()) {
+            fits = value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+        } else if (value.is_number_integer()) {
+            const auto n = value.get<std::int64_t>();
+            fits = n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
+        }
+        if (fits) {
+            values_[key] = value.get<int>();
+        } else {
+            skipped += (skipped.empty() ? "'" : ", '") + key + "'";
+        }
+    }
+    if (!skipped.empty()) log_.error(where + "skipped values that are not whole numbers: " + skipped);
+}
+
+void Prefs::save() const {
+    const std::string where = "prefs: " + file_.string() + ": ";
+    if (file_.empty() || file_.filename().empty()) {
+        log_.error("prefs: no file to store preferences in; kept in memory only");
+        return;
+    }
+
+    std::string bytes;
+    try {
+        bytes = nlohmann::json(values_).dump(2) + "\n";
+    } catch (const nlohmann::json::exception& e) {
+        log_.error(where + "cannot store these keys (" + e.what() + "); kept in memory only");
+        return;
+    }
+
+    const auto dir = file_.parent_path().empty() ? std::filesystem::path(".") : file_.parent_path();
+    std::string tempName = (dir / (file_.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
+    if (fd < 0) {
+        log_.error(where + "cannot write (" + errnoText(errno) + "); kept in memory only");
+        return;
+    }
+
+    int error = 0;
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && std::rename(tempName.c_str(), file_.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(tempName.c_str());
+        log_.error(where + "cannot write (" + errnoText(error) + "); kept in memory only");
+        return;
+    }
+    if (const int dirError = syncDirectory(dir); dirError != 0) {
+        log_.error(where + "written, but the folder could not be flushed (" + errnoText(dirError) + ")");
+    }
+}
+
+std::filesystem::path defaultPrefsFile() {
+    const std::unique_ptr<char, decltype(&SDL_free)> folder(SDL_GetPrefPath("hotel-play", "hotel"), SDL_free);
+    if (!folder) return {};
+    return std::filesystem::path(folder.get()) / "prefs.json";
+}
+
+}  // namespace hotel

@@ -1,0 +1,54 @@
+#include "platform/ui/rect_transform.h"
+
+#include "platform/scene_io/reflect.h"
+#include "platform/core/scene_object.h"
+
+namespace hotel {
+
+void RectTransform::reflect(ClassBuilder<RectTransform>& c) {
+    c.field("anchorMin", &RectTransform::anchorMin)
+        .field("anchorMax", &RectTransform::anchorMax)
+        .field("pivot", &RectTransform::pivot)
+        .field("size", &RectTransform::size)
+        .field("pos", &RectTransform::pos);
+}
+HOTEL_REGISTER(RectTransform, "RectTransform");
+
+Rect parentRect(const SceneObject& object) {
+    if (auto* p = object.parent())
+        if (auto* rt = p->get<RectTransform>()) return rt->localRect();
+    return {{-kReferenceWidth / 2 / kPixelsPerUnit, -kReferenceHeight / 2 / kPixelsPerUnit},
+            {kReferenceWidth / 2 / kPixelsPerUnit, kReferenceHeight / 2 / kPixelsPerUnit}};
+}
+
+void RectTransform::applyLayout() {
+    const Rect pr = parentRect(object());
+    const Vec2 lo = pr.min + mul(pr.size(), anchorMin);
+    const Vec2 hi = pr.min + mul(pr.size(), anchorMax);
+    size_ = (hi - lo) + size / kPixelsPerUnit;
+    object().setLocalPosition(lo + mul(hi - lo, pivot) + pos / kPixelsPerUnit);
+}
+
+Rect RectTransform::localRect() const {
+    return {mul(pivot, size_) * -1.0f, mul(Vec2{1 - pivot.x, 1 - pivot.y}, size_)};
+}
+
+std::optional<Rect> RectTransform::worldBounds() const { return worldBoundsOf(object(), localRect()); }
+
+Rect worldBoundsOf(const SceneObject& object, const Rect& local) {
+    const Affine m = object.worldMatrix();
+    Rect out{m.apply(local.min), m.apply(local.min)};
+    for (Vec2 corner : {Vec2{local.max.x, local.min.y}, local.max, Vec2{local.min.x, local.max.y}}) {
+        const Vec2 p = m.apply(corner);
+        out = out.united({p, p});
+    }
+    return out;
+}
+
+bool containsWorld(const SceneObject& object, const Rect& local, Vec2 world) {
+    const Affine m = object.worldMatrix();
+    if (m.determinant() == 0) return false;
+    return local.contains(m.inverse().apply(world));
+}
+
+}  // namespace hotel

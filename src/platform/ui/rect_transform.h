@@ -1,0 +1,41 @@
+// Rectangle layout for UI objects: anchors, pivot and size in 1440 x 720 reference pixels, mapped into the
+// world of the main camera so UI and sprites share one space.
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace hotel {
+
+template <class T>
+class ClassBuilder;
+
+class RectTransform : public Component {
+public:
+    static void reflect(ClassBuilder<RectTransform>& c);
+
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 size{100, 100};  // added to the anchored span, reference pixels
+    Vec2 pos{};           // pivot offset from the anchors, reference pixels
+
+    // Places the object from its parent's rectangle (or the whole screen when the parent has none).
+    void applyLayout();
+    // The rectangle in the object's own units, around its pivot.
+    Rect localRect() const;
+    Vec2 sizeUnits() const { return size_; }
+    std::optional<Rect> worldBounds() const override;
+
+private:
+    Vec2 size_{100 / kPixelsPerUnit, 100 / kPixelsPerUnit};
+};
+
+// The rectangle that the parent gives its UI children, in the parent's own units.
+Rect parentRect(const SceneObject& object);
+// World bounds of a local rectangle of an object (the box around its four corners).
+Rect worldBoundsOf(const SceneObject& object, const Rect& local);
+// Whether a world point lies inside a local rectangle of an object (rotation and scale included).
+bool containsWorld(const SceneObject& object, const Rect& local, Vec2 world);
+
+}  // namespace hotel
