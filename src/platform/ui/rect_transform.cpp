@@ -29,6 +29,25 @@ void RectTransform::applyLayout() {
     object().setLocalPosition(lo + mul(hi - lo, pivot) + pos / kPixelsPerUnit);
 }
 
+namespace {
+// The point of the parent's rectangle that the anchors and pivot put the object at when `pos` is zero.
+Vec2 anchorPoint(const RectTransform& rt) {
+    const Rect pr = parentRect(rt.object());
+    const Vec2 lo = pr.min + mul(pr.size(), rt.anchorMin);
+    const Vec2 hi = pr.min + mul(pr.size(), rt.anchorMax);
+    return lo + mul(hi - lo, rt.pivot);
+}
+}  // namespace
+
+Vec2 RectTransform::anchoredPosition() const {
+    return (object().localPosition() - anchorPoint(*this)) * kPixelsPerUnit;
+}
+
+void RectTransform::setAnchoredPosition(Vec2 referencePixels) {
+    pos = referencePixels;
+    object().setLocalPosition(anchorPoint(*this) + pos / kPixelsPerUnit);
+}
+
 Rect RectTransform::localRect() const {
     return {mul(pivot, size_) * -1.0f, mul(Vec2{1 - pivot.x, 1 - pivot.y}, size_)};
 }

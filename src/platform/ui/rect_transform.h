@@ -25,6 +25,10 @@ public:
     // The rectangle in the object's own units, around its pivot.
     Rect localRect() const;
     Vec2 sizeUnits() const { return size_; }
+    // Where the pivot sits from the anchors now, reference pixels, wherever code has moved the object since.
+    Vec2 anchoredPosition() const;
+    // Places the pivot at that offset from the anchors of the current parent.
+    void setAnchoredPosition(Vec2 referencePixels);
     std::optional<Rect> worldBounds() const override;
 
 private:

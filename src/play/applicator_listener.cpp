@@ -1,0 +1,238 @@
+#include "play/applicator_listener.h"
+
+#include <optional>
+
+#include "audio/sound_manager.h"
+#include "platform/animation/animation_player.h"
+#include "platform/core/engine.h"
+#include "platform/physics/body.h"
+#include "platform/physics/collider.h"
+#include "platform/scene_io/reflect.h"
+#include "platform/ui/image.h"
+#include "scene_flow/restaurant.h"
+
+namespace hotel {
+
+void ApplicatorListener::reflect(ClassBuilder<ApplicatorListener>& c) {
+    c.field("OnEnterCollider", &ApplicatorListener::OnEnterCollider)
+        .field("OnExitCollider", &ApplicatorListener::OnExitCollider)
+        .field("OnStayingCollider", &ApplicatorListener::OnStayingCollider)
+        .field("OnBeginDragEnabled", &ApplicatorListener::OnBeginDragEnabled)
+        .field("OnDragEnabled", &ApplicatorListener::OnDragEnabled)
+        .field("OnEndDragEnabled", &ApplicatorListener::OnEndDragEnabled)
+        .state("rectTransform", &ApplicatorListener::rectTransform)
+        .state("startPosition", &ApplicatorListener::startPosition)
+        .state("startRotation", &ApplicatorListener::startRotation)
+        .state("anchorPos", &ApplicatorListener::anchorPos)
+        .field("parentObj", &ApplicatorListener::parentObj)
+        .field("objInHand", &ApplicatorListener::objInHand)
+        .field("objInPlate", &ApplicatorListener::objInPlate)
+        .field("obj", &ApplicatorListener::obj)
+        .field("towel", &ApplicatorListener::towel)
+        .state("inHand", &ApplicatorListener::inHand)
+        .state("inPlate", &ApplicatorListener::inPlate);
+}
+HOTEL_REGISTER(ApplicatorListener, "ApplicatorListener");
+
+namespace {
+Ref<Image> imageOf(SceneObject& o) { return o.ref<Image>().label("sprite image"); }
+Ref<BoxCollider> boxOf(SceneObject& o) { return o.ref<BoxCollider>().label("box collider"); }
+Ref<AnimationPlayer> playerOf(SceneObject& o) { return o.ref<AnimationPlayer>().label("animation player"); }
+}  // namespace
+
+// What a hand or a plate does with an item that rests on it after its release. `name` keys the item by
+// name, or else `tag` by tag.
+struct ApplicatorListener::HoldRow {
+    std::string_view name;
+    std::string_view tag;
+    bool plate;  // taken by a plate, else by a hand
+    std::optional<float> turn;
+    std::optional<float> scaleBefore;  // the size it keeps as the holder's child
+    std::optional<float> scaleAfter;   // a share of the holder's size
+};
+
+Ref<Body> ApplicatorListener::body() { return object().ref<Body>().label("body"); }
+
+void ApplicatorListener::onStart() { rectTransform.reset(object().get<RectTransform>()); }
+
+void ApplicatorListener::freeFromHand() {
+    body()->setType(BodyType::Dynamic);
+    objInHand->setTag("hand");
+    inHand = false;
+    objInHand.reset();
+}
+
+void ApplicatorListener::freeFromPlate() {
+    body()->setType(BodyType::Dynamic);
+    objInPlate->setTag("plate");
+    inPlate = false;
+    objInPlate.reset();
+}
+
+void ApplicatorListener::onDragBegin(const PointerData&) {
+    rectTransform->object().setLocalScale({1, 1});
+    anchorPos = rectTransform->anchoredPosition();
+    // Rotation only: this also lets go of a full freeze left by a reaction.
+    body()->setConstraints(Freeze::Rotation);
+    if (named("phone")) {
+        rectTransform->object().setLocalRotation(kPhoneTilt);
+        body()->setType(BodyType::Kinematic);
+        SoundManager::Instance()->PlayPickUpPhoneSound();
+    }
+    const bool handHeld = named("pencilImage") || named("notebookImage") || tagged("plate") ||
+                          tagged("platefull") || named("suitcaseImage");
+    if (handHeld && inHand) freeFromHand();
+    if (tagged("eatable") && inPlate) freeFromPlate();
+    object().setLayer(kCarriedLayer);
+}
+
+void ApplicatorListener::onDragStep(const PointerData&) {
+    // Follow the finger through the main camera (orthographic, so depth plays no part); not clamped.
+    const Vec2 world = engine().camera().screenToWorld(engine().input().pointer(), engine().viewport());
+    rectTransform->object().setWorldPosition(world);
+    object().setLastSibling();
+    body()->setType(BodyType::Dynamic);
+    if (named("towel")) {
+        imageOf(object())->setSprite(towel.at(0));
+        body()->setType(BodyType::Kinematic);
+    }
+    if (named("hammer")) body()->setType(BodyType::Kinematic);
+    if (tagged("brush")) body()->setType(BodyType::Kinematic);
+    // The last shown panel in the hub's order wins; none shown keeps the choice made before.
+    for (Ref<SceneObject>* panel : restaurant::Instance()->panels())
+        if ((*panel)->activeInTree()) parentObj.reset(&(*panel)->child(0));
+    object().setParent(&*parentObj);
+}
+
+void ApplicatorListener::onDragEnd(const PointerData&) {
+    rectTransform->object().setWorldRotation(0);
+    body()->setGravityScale(2);
+    body()->setType(BodyType::Dynamic);
+    object().setLayer(kReleasedLayer);
+    if (named("phone")) {
+        rectTransform->object().setLocalRotation(0);
+        SoundManager::Instance()->PlayPickDownPhoneSound();
+    }
+}
+
+bool ApplicatorListener::playsNothing(const SceneObject& character) {
+    for (std::size_t figure : {Trumpet, Guitar, Violin})
+        if (character.child(figure).activeInTree()) return false;
+    return true;
+}
+
+void ApplicatorListener::playInstrument(SceneObject& character, Figure figure,
+                                        Sequence (ApplicatorListener::*giveBackLater)()) {
+    character.child(figure).setActive(true);
+    obj.reset(&character);
+    imageOf(object())->setEnabled(false);
+    boxOf(object())->setEnabled(false);
+    rectTransform->setAnchoredPosition(anchorPos);
+    body()->setConstraints(Freeze::All);
+    object().setParent(&*parentObj);
+    start((this->*giveBackLater)());
+}
+
+void ApplicatorListener::giveBack(Figure figure) {
+    imageOf(object())->setEnabled(true);
+    object().setParent(&*parentObj);
+    boxOf(object())->setEnabled(true);
+    obj->child(figure).setActive(false);
+}
+
+Sequence ApplicatorListener::wait2() {
+    co_await wait(kPlaySeconds);
+    giveBack(Trumpet);
+}
+
+Sequence ApplicatorListener::wait3() {
+    co_await wait(kPlaySeconds);
+    giveBack(Guitar);
+}
+
+Sequence ApplicatorListener::wait4() {
+    co_await wait(kPlaySeconds);
+    giveBack(Violin);
+}
+
+void ApplicatorListener::onContactBegin(const Contact& contact) {
+    SceneObject& touched = *contact.other;
+    using Self = ApplicatorListener;
+    struct Row {
+        bool (*when)(const Self&, const SceneObject& touched);
+        void (*then)(Self&, SceneObject& touched);
+    };
+    // Independent tests in this order; every row that holds is applied.
+    static constexpr Row rows[] = {
+        {[](const Self& s, const SceneObject& t) { return s.tagged("things") && t.compareTag("floor"); },
+         [](Self& s, SceneObject&) {
+             s.body()->setConstraints(Freeze::All);
+             s.object().setLocalScale({1, 1});
+         }},
+        {[](const Self& s, const SceneObject& t) {
+             return s.tagged("eatable") && s.object().layer() == kCarriedLayer && t.name() == "lips";
+         },
+         [](Self& s, SceneObject& t) {
+             playerOf(t)->play("eating");
+             s.object().setActive(false);
+         }},
+        {[](const Self& s, const SceneObject& t) { return s.tagged("bond") && t.name() == "ReceptionTableImage"; },
+         [](Self& s, SceneObject&) { s.engine().destroy(s.object(), kHandBackSeconds); }},
+        {[](const Self& s, const SceneObject& t) { return s.named("towel") && t.name() == "towelholder"; },
+         [](Self& s, SceneObject&) { imageOf(s.object())->setSprite(s.towel.at(1)); }},
+        {[](const Self& s, const SceneObject& t) { return s.named("hammer") && t.name() == "smash"; },
+         [](Self& s, SceneObject& t) {
+             playerOf(s.object())->play("hammer");
+             playerOf(t)->play("smash");
+             SoundManager::Instance()->PlaySmashSound();
+         }},
+        {[](const Self& s, const SceneObject& t) {
+             return s.named("trumpet") && t.compareTag("character") && playsNothing(t);
+         },
+         [](Self& s, SceneObject& t) { s.playInstrument(t, Trumpet, &Self::wait2); }},
+        {[](const Self& s, const SceneObject& t) {
+             return s.named("guitar") && t.compareTag("character") && playsNothing(t);
+         },
+         [](Self& s, SceneObject& t) { s.playInstrument(t, Guitar, &Self::wait3); }},
+        {[](const Self& s, const SceneObject& t) {
+             return s.named("violin") && t.compareTag("character") && playsNothing(t);
+         },
+         [](Self& s, SceneObject& t) { s.playInstrument(t, Violin, &Self::wait4); }},
+    };
+    for (const Row& row : rows)
+        if (row.when(*this, touched)) row.then(*this, touched);
+}
+
+void ApplicatorListener::hold(SceneObject& holder, const HoldRow& row) {
+    // Touching two free holders in one step must not leave the first one marked full with nothing on it.
+    if (row.plate ? inPlate : inHand) return;
+    body()->setType(BodyType::Kinematic);
+    if (row.turn) rectTransform->object().setLocalRotation(*row.turn);
+    if (row.scaleBefore) rectTransform->object().setLocalScale({*row.scaleBefore, *row.scaleBefore});
+    object().setParent(&holder);
+    if (row.scaleAfter) rectTransform->object().setLocalScale({*row.scaleAfter, *row.scaleAfter});
+    holder.setTag(row.plate ? "platefull" : "handfull");
+    (row.plate ? objInPlate : objInHand).reset(&holder);
+    (row.plate ? inPlate : inHand) = true;
+}
+
+void ApplicatorListener::onContactStay(const Contact& contact) {
+    // Independent tests in this order, each only while the item is released and no contact has ended since.
+    static constexpr HoldRow rows[] = {
+        {"pencilImage", "", false, 90.0f, 0.7f, {}},
+        {"notebookImage", "", false, {}, 0.7f, {}},
+        {"", "plate", false, {}, {}, {}},
+        {"", "eatable", true, {}, {}, 0.5f},
+        {"suitcaseImage", "", false, {}, 0.9f, {}},
+    };
+    SceneObject& touched = *contact.other;
+    for (const HoldRow& row : rows) {
+        const bool item = row.name.empty() ? tagged(row.tag) : named(row.name);
+        if (item && object().layer() == kReleasedLayer && touched.compareTag(row.plate ? "plate" : "hand"))
+            hold(touched, row);
+    }
+}
+
+void ApplicatorListener::onContactEnd(const Contact&) { object().setLayer(kCarriedLayer); }
+
+}  // namespace hotel

@@ -1,0 +1,84 @@
+// A draggable item (food, plates, tools, instruments, toys): it follows the finger over the place that is
+// shown, falls upright when let go, and reacts to what it touches: eaten by lips, played by a character,
+// taken by a hand or a plate, hung on the towel holder, frozen on the floor, handed back at the desk.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/assets.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/event_list.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/rect_transform.h"
+
+namespace hotel {
+
+template <class T>
+class ClassBuilder;
+class Body;
+
+class ApplicatorListener : public Behaviour {
+public:
+    static void reflect(ClassBuilder<ApplicatorListener>& c);
+
+    // How long a character plays an instrument.
+    static constexpr double kPlaySeconds = 4.0;
+    // A key put back on the desk is gone this long after it touched it.
+    static constexpr double kHandBackSeconds = 1.0;
+    // The picked-up phone is held tilted to the ear.
+    static constexpr float kPhoneTilt = -95.0f;
+    // Layers: carried (and after any contact ends), and released until one of its contacts ends.
+    static constexpr int kCarriedLayer = 5;
+    static constexpr int kReleasedLayer = 6;
+
+    // Declared so that scenes may wire them; the item never raises them.
+    EventList OnEnterCollider, OnExitCollider, OnStayingCollider;
+    EventList OnBeginDragEnabled, OnDragEnabled, OnEndDragEnabled;
+
+    Ref<SceneObject> parentObj;
+    Ref<SceneObject> objInHand;
+    Ref<SceneObject> objInPlate;
+    Ref<SceneObject> obj;
+    std::vector<SpriteId> towel;  // 0: carried, 1: hanging on the holder
+
+    void onStart() override;
+    void onDragBegin(const PointerData&) override;
+    void onDragStep(const PointerData&) override;
+    void onDragEnd(const PointerData&) override;
+    void onContactBegin(const Contact& contact) override;
+    void onContactStay(const Contact& contact) override;
+    void onContactEnd(const Contact& contact) override;
+
+    bool heldByHand() const { return inHand; }
+    bool lyingOnPlate() const { return inPlate; }
+
+private:
+    struct HoldRow;
+    // The instruments and the figure of the character (its child) that plays each.
+    enum Figure : std::size_t { Trumpet = 6, Guitar = 7, Violin = 8 };
+
+    Sequence wait2();  // the trumpet is given back
+    Sequence wait3();  // the guitar is given back
+    Sequence wait4();  // the violin is given back
+
+    Ref<Body> body();
+    bool named(std::string_view name) const { return object().name() == name; }
+    bool tagged(std::string_view tag) const { return object().compareTag(tag); }
+    void freeFromHand();
+    void freeFromPlate();
+    static bool playsNothing(const SceneObject& character);
+    void playInstrument(SceneObject& character, Figure figure, Sequence (ApplicatorListener::*giveBack)());
+    void giveBack(Figure figure);
+    void hold(SceneObject& holder, const HoldRow& row);
+
+    Ref<RectTransform> rectTransform;
+    std::vector<float> startPosition = {0, 0, 0};
+    std::vector<float> startRotation = {0, 0, 0};
+    Vec2 anchorPos{};
+    bool inHand = false;
+    bool inPlate = false;
+};
+
+}  // namespace hotel
