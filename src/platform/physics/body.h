@@ -81,6 +81,7 @@ private:
     PhysicsWorld* world_ = nullptr;
     b2Body* b2_ = nullptr;
     std::uint64_t syncedVersion_ = 0;  // the object's transform version the body was last placed from or wrote
+    const SceneObject* parentSeen_ = nullptr;  // the object's parent when its fixtures were last filtered
     int depth_ = 0;                    // ancestors of its object, so that children are written before parents
     Vec2 lastPosition_{};              // the pose last read from or given to the simulation
     float lastAngle_ = 0;

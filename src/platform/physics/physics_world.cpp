@@ -134,7 +134,16 @@ bool PhysicsWorld::ignoring(const Collider& a, const Collider& b) const {
 }
 
 bool PhysicsWorld::shouldCollide(const Collider& x, const Collider& y) const {
-    return layers_.collides(x.object().layer(), y.object().layer()) && !ignoring(x, y);
+    return layers_.collides(x.object().layer(), y.object().layer()) && !ignoring(x, y) && !carries(x, y);
+}
+
+// A body below another body's object rides on it (a hand, the lips, what a hand or a plate holds): the two
+// are one thing and must not push each other apart.
+bool PhysicsWorld::carries(const Collider& x, const Collider& y) {
+    const Body* a = x.owner_;
+    const Body* b = y.owner_;
+    if (!a || !b || a == b) return false;
+    return a->object().isAncestorOf(b->object()) || b->object().isAncestorOf(a->object());
 }
 
 std::vector<ColliderOutline> PhysicsWorld::colliderOutlines() const {
@@ -288,6 +297,7 @@ void PhysicsWorld::syncBody(Body& b) {
         b.b2_ = box2d_->world.CreateBody(&def);
         b.syncedVersion_ = o.transformVersion();
         b.depth_ = depthOf(o);
+        b.parentSeen_ = o.parent();
         b.lastPosition_ = {def.position.x, def.position.y};
         b.lastAngle_ = def.angle;
         orderDirty_ = true;
@@ -307,6 +317,11 @@ void PhysicsWorld::syncBody(Body& b) {
         if (const int depth = depthOf(o); depth != b.depth_) {
             b.depth_ = depth;
             orderDirty_ = true;
+        }
+        if (o.parent() != b.parentSeen_) {
+            // What it rides on may have changed: pairs with its old and new carriers are decided again.
+            b.parentSeen_ = o.parent();
+            for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) f->Refilter();
         }
         place(b, o.worldPosition(), o.worldRotation());
     }

@@ -74,6 +74,7 @@ private:
     float massOf(const Body& b);
     bool simulating(const Collider& c) const;
     bool shouldCollide(const Collider& x, const Collider& y) const;
+    static bool carries(const Collider& x, const Collider& y);
 
     // Brings the simulation up to the objects: new bodies and fixtures, code moves, settings, activation.
     void sync();
