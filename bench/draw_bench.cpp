@@ -31,9 +31,9 @@ std::unique_ptr<Engine> spriteScene() {
         SceneObject& s = engine->create("sprite" + std::to_string(i));
         s.setLocalPosition({static_cast<float>((i * 37) % 190) / 10.0f - 9.5f, static_cast<float>((i * 53) % 90) / 10.0f - 4.5f});
         auto& img = s.add<Image>();
-        img.sprite = {sprites[i % 5]};
+        img.setSprite({sprites[i % 5]});
         const float px = 48.0f + static_cast<float>((i * 29) % 81);
-        img.size = {px, px};
+        img.setSize({px, px});
     }
     return engine;
 }
@@ -49,7 +49,7 @@ std::vector<RawCopy> rawCopies(Engine& engine, Renderer& renderer) {
     const Affine toScreen = worldToScreen(engine.camera(), engine.viewport());
     for (auto* root : engine.roots()) {
         auto* img = root->get<Image>();
-        const Picture* pic = renderer.pictures().get(img->sprite);
+        const Picture* pic = renderer.pictures().get(img->sprite());
         out.push_back({pic->texture, place(toScreen * root->worldMatrix(), img->localRect()).dst});
     }
     return out;
