@@ -23,10 +23,44 @@ TEST(SceneFile, TemplatesTakeOverridesAndKeepTheirLinksRelative) {
     EXPECT_EQ(second.findChild("inner")->get<test::Probe>()->target.get(), &second);  // ".." climbs
 }
 
+TEST(SceneFile, OverridesReachIntoTemplatesAtEveryDepthAndLeaveTheRestAlone) {
+    Harness h("engine_deep_template", test::fixtureContent());
+    SceneObject& tree = h.find("tree2");
+    SceneObject& mid = h.find("tree2/mid");
+    SceneObject& leaf = h.find("tree2/mid/leaf");
+    EXPECT_EQ(tree.tag(), "changed");
+    EXPECT_FLOAT_EQ(tree.get<test::Probe>()->delay, 2);
+    EXPECT_TRUE(tree.get<test::Probe>()->quiet);  // a field the override leaves keeps the template's value
+    EXPECT_EQ(tree.get<test::Probe>()->target.get(), &leaf);
+    EXPECT_FLOAT_EQ(mid.localPosition().x, 3);
+    EXPECT_FLOAT_EQ(mid.get<Image>()->color().g, 0);
+    EXPECT_EQ(mid.get<Image>()->sprite().id, "square");
+    EXPECT_FALSE(leaf.activeSelf());
+    EXPECT_FLOAT_EQ(leaf.get<test::Probe>()->delay, 4);
+    EXPECT_EQ(leaf.get<test::Probe>()->target.get(), &mid);
+    EXPECT_NE(h.tryFind("tree2/mid/twig"), nullptr);
+    EXPECT_EQ(mid.childList().size(), 2u);  // overrides change children, never add them
+
+    // The template itself is untouched by the first entry's overrides.
+    EXPECT_EQ(h.find("tree").tag(), "trees");
+    EXPECT_FLOAT_EQ(h.find("tree/mid").get<Image>()->color().g, 1);
+    EXPECT_TRUE(h.find("tree/mid/leaf").activeSelf());
+    EXPECT_FLOAT_EQ(h.find("tree/mid/leaf").get<test::Probe>()->delay, 1);
+}
+
+TEST(SceneFile, ATemplateMayIncludeTemplatesAndBeOverriddenThroughThem) {
+    Harness h("engine_deep_template", test::fixtureContent());
+    EXPECT_FLOAT_EQ(h.find("nest/box/inner").get<test::Probe>()->delay, 5);
+    EXPECT_FLOAT_EQ(h.find("nest/box2/inner").get<test::Probe>()->delay, 1);
+    EXPECT_FLOAT_EQ(h.find("nest/box2").localPosition().x, 1);
+    EXPECT_EQ(h.find("nest/box2").get<test::Probe>()->target.get(), &h.find("nest/box2/inner"));
+}
+
 struct BadFile {
     const char* name;
     const char* text;
-    const char* expected;  // "pointer: message" fragment
+    const char* expected;            // "pointer: message" fragment
+    const char* file = "bad.json";   // where the problem is reported
 };
 
 void PrintTo(const BadFile& b, std::ostream* os) { *os << b.name; }
@@ -34,7 +68,15 @@ void PrintTo(const BadFile& b, std::ostream* os) { *os << b.name; }
 class RefusedFiles : public ::testing::TestWithParam<BadFile> {
 protected:
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("hotel-scenes-" + std::to_string(::getpid()));
-    void SetUp() override { std::filesystem::create_directories(dir / "templates"); }
+    void SetUp() override {
+        std::filesystem::create_directories(dir / "templates");
+        std::ofstream(dir / "templates" / "part.json")
+            << R"({"name": "part", "components": [{"type": "Probe", "quiet": true}, {"type": "Image"}],
+                   "children": [{"name": "mid", "children": [{"name": "leaf", "components": [{"type": "Probe"}]}]}]})";
+        std::ofstream(dir / "templates" / "wrap.json") << R"({"name": "wrap", "children": [{"include": "part"}]})";
+        std::ofstream(dir / "templates" / "loop.json") << R"({"name": "loop", "children": [{"include": "loop"}]})";
+        std::ofstream(dir / "templates" / "huge.json") << R"({"name": "huge", "rotation": 1e400})";
+    }
     void TearDown() override { std::filesystem::remove_all(dir); }
 };
 
@@ -46,7 +88,7 @@ TEST_P(RefusedFiles, AreRefusedWholeWithThePointerOfTheProblem) {
     LoadResult r = loader.load("bad", nullptr);
     EXPECT_EQ(r.scene, nullptr);
     ASSERT_FALSE(r.errors.empty());
-    const std::string want = (dir / "bad.json").string() + ":" + c.expected;
+    const std::string want = (dir / c.file).string() + ":" + c.expected;
     bool found = false;
     for (auto& e : r.errors) found |= e.find(want) == 0;
     EXPECT_TRUE(found) << "wanted " << want << "\ngot " << ::testing::PrintToString(r.errors);
@@ -94,7 +136,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"badColour", OBJ("{\"name\": \"a\", \"components\": [{\"type\": \"Image\", \"color\": \"pink\"}]}"),
                 "/objects/0/components/0/color: expected a colour"},
         BadFile{"missingTemplate", OBJ("{\"include\": \"nothing\"}"), "/objects/0/include: no template 'nothing'"},
-        BadFile{"templateEscape", OBJ("{\"include\": \"../bad\"}"), "/objects/0/include: expected the plain name"}),
+        BadFile{"templateEscape", OBJ("{\"include\": \"../bad\"}"), "/objects/0/include: expected the plain name"},
+        BadFile{"hugeNumber", OBJ("{\"name\": \"a\", \"rotation\": 1e400}"), "/: not valid JSON"},
+        BadFile{"hugeNumberInTemplate", OBJ("{\"include\": \"huge\"}"), "/: not valid JSON", "templates/huge.json"},
+        BadFile{"layerWraps", OBJ("{\"name\": \"a\", \"layer\": 4294967301}"), "/objects/0/layer: a layer is"},
+        BadFile{"includeLoop", OBJ("{\"include\": \"loop\"}"), "/children/0/include: template 'loop' includes itself",
+                "templates/loop.json"},
+        BadFile{"overrideNoChild", OBJ("{\"include\": \"part\", \"children\": [{\"name\": \"ghost\"}]}"),
+                "/objects/0/children/0/name: the template has no child 'ghost'"},
+        BadFile{"overrideNoComponent", OBJ("{\"include\": \"part\", \"components\": [{\"type\": \"Button\"}]}"),
+                "/objects/0/components/0/type: the template has no component 'Button'"},
+        BadFile{"overrideNoSecond",
+                OBJ("{\"include\": \"part\", \"components\": [{\"type\": \"Probe\"}, {\"type\": \"Probe\"}]}"),
+                "/objects/0/components/1/type: the template has no further component 'Probe'"},
+        BadFile{"overrideDeepField",
+                OBJ("{\"include\": \"part\", \"children\": [{\"name\": \"mid\", \"children\": [{\"name\": \"leaf\","
+                    " \"components\": [{\"type\": \"Probe\", \"delay\": \"soon\"}]}]}]}"),
+                "/objects/0/children/0/children/0/components/0/delay: expected a number, got string"},
+        BadFile{"overrideThroughNested",
+                OBJ("{\"include\": \"wrap\", \"children\": [{\"name\": \"part\", \"children\": [{\"name\": \"mid\","
+                    " \"children\": [{\"name\": \"twig\"}]}]}]}"),
+                "/objects/0/children/0/children/0/children/0/name: the template has no child 'twig'"},
+        BadFile{"overrideIncludes",
+                OBJ("{\"include\": \"part\", \"children\": [{\"name\": \"mid\", \"include\": \"wrap\"}]}"),
+                "/objects/0/children/0/include: an override of an included child cannot include"}),
     [](const auto& info) { return std::string(info.param.name); });
 #undef OBJ
 
@@ -107,6 +172,33 @@ TEST(SceneFile, EveryProblemOfAFileIsListed) {
     auto r = SceneLoader(assets, dir).load("many", nullptr);
     std::filesystem::remove_all(dir);
     EXPECT_EQ(r.errors.size(), 4u) << ::testing::PrintToString(r.errors);
+}
+
+// Children nested `depth` deep under one root.
+std::string nested(int depth) {
+    std::string text = "{\"objects\": [";
+    for (int i = 0; i < depth; ++i) text += "{\"name\": \"n\", \"children\": [";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text + "]}";
+}
+
+TEST(SceneFile, NestingIsBoundedAndRefusedPastTheLimit) {
+    AssetCatalog assets({test::fixtureContent() / "art"}, {});
+    auto dir = std::filesystem::temp_directory_path() / ("hotel-deep-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "ok.json") << nested(64);
+    std::ofstream(dir / "deep.json") << nested(65);
+    std::ofstream(dir / "abyss.json") << nested(10000);  // once overflowed the stack
+    SceneLoader loader(assets, dir);
+    auto ok = loader.load("ok", nullptr);
+    auto deep = loader.load("deep", nullptr);
+    auto abyss = loader.load("abyss", nullptr);
+    std::filesystem::remove_all(dir);
+    EXPECT_NE(ok.scene, nullptr) << ::testing::PrintToString(ok.errors);
+    ASSERT_EQ(deep.errors.size(), 1u) << ::testing::PrintToString(deep.errors);
+    EXPECT_NE(deep.errors[0].find("nest deeper than 64"), std::string::npos) << deep.errors[0];
+    EXPECT_EQ(abyss.scene, nullptr);
+    EXPECT_EQ(abyss.errors.size(), 1u);
 }
 
 TEST(SceneFile, AFailedLoadKeepsTheCurrentSceneWhole) {

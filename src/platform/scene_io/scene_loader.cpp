@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/scene_io/content_file.h"
+#include "platform/scene_io/definition_reader.h"
 #include "platform/scene_io/load_context.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/scene_io/registry.h"
@@ -26,38 +28,17 @@ bool isPlainName(const std::string& name) {
 
 namespace {
 
-std::string escapeKey(const std::string& key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
-}
-
-// Where one key of an object definition came from: the scene file itself or an included template.
-struct Origin {
-    const json* value;
-    std::string file;
-    std::string pointer;
-};
-
+// Makes objects from definitions; the reader has already resolved templates and overrides.
 class SceneBuilderImpl {
 public:
-    SceneBuilderImpl(LoadContext& ctx, std::filesystem::path scenesDir) : ctx_(ctx), scenesDir_(std::move(scenesDir)) {}
+    SceneBuilderImpl(LoadContext& ctx, std::filesystem::path scenesDir)
+        : ctx_(ctx), reader_(ctx, std::move(scenesDir) / "templates") {}
 
     std::unique_ptr<SceneObject> object(const json& j, const std::string& file, const std::string& ptr) {
-        if (!j.is_object()) {
-            at(file).error(ptr, "expected an object definition, got " + std::string(j.type_name()));
-            return nullptr;
-        }
-        std::map<std::string, Origin> keys;
-        if (!gather(j, file, ptr, keys, 0)) return nullptr;
-        return build(keys, ptr, file);
+        auto def = reader_.read(j, file, ptr, 1);
+        if (!def) return nullptr;
+        return build(*def);
     }
-
-    std::vector<json> templates;  // keeps included template documents alive while building
 
 private:
     LoadContext& at(const std::string& file) {
@@ -65,56 +46,14 @@ private:
         return ctx_;
     }
 
-    // Collects the keys of a definition, resolving "include" (the including entry's keys win).
-    bool gather(const json& j, const std::string& file, const std::string& ptr, std::map<std::string, Origin>& keys,
-                int depth) {
-        if (j.contains("include")) {
-            const auto& inc = j["include"];
-            if (!inc.is_string() || !isPlainName(inc.get<std::string>())) {
-                at(file).error(ptr + "/include", "expected the plain name of a template in scenes/templates");
-                return false;
-            }
-            const std::string name = inc.get<std::string>();
-            const auto tfile = scenesDir_ / "templates" / (name + ".json");
-            if (depth > 8 || inProgress_.count(name)) {
-                at(file).error(ptr + "/include", "template '" + name + "' includes itself");
-                return false;
-            }
-            std::ifstream in(tfile);
-            if (!in) {
-                at(file).error(ptr + "/include", "no template '" + name + "' (looked for " + tfile.string() + ")");
-                return false;
-            }
-            std::stringstream text;
-            text << in.rdbuf();
-            try {
-                templates.push_back(json::parse(text.str(), nullptr, true, true));
-            } catch (const json::parse_error& e) {
-                at(tfile.string()).error("", std::string("not valid JSON: ") + e.what());
-                return false;
-            }
-            const json& t = templates.back();
-            if (!t.is_object()) {
-                at(tfile.string()).error("", "a template is one object definition");
-                return false;
-            }
-            inProgress_.insert(name);
-            const bool ok = gather(t, tfile.string(), "", keys, depth + 1);
-            inProgress_.erase(name);
-            if (!ok) return false;
-        }
-        for (auto& [key, value] : j.items())
-            if (key != "include") keys[key] = {&value, file, ptr + "/" + escapeKey(key)};
-        return true;
-    }
-
-    std::unique_ptr<SceneObject> build(const std::map<std::string, Origin>& keys, const std::string& ptr,
-                                       const std::string& file) {
+    std::unique_ptr<SceneObject> build(const ObjectDef& def) {
+        const auto& keys = def.keys;
         auto nameIt = keys.find("name");
         if (nameIt == keys.end() || !nameIt->second.value->is_string() ||
             nameIt->second.value->get<std::string>().empty()) {
-            at(nameIt == keys.end() ? file : nameIt->second.file)
-                .error(nameIt == keys.end() ? ptr : nameIt->second.pointer, "every object needs a non-empty text 'name'");
+            at(nameIt == keys.end() ? def.entry.file : nameIt->second.file)
+                .error(nameIt == keys.end() ? def.entry.pointer : nameIt->second.pointer,
+                       "every object needs a non-empty text 'name'");
             return nullptr;
         }
         const std::string name = nameIt->second.value->get<std::string>();
@@ -130,7 +69,10 @@ private:
                 if (v.is_string()) obj->setTag(v.get<std::string>());
                 else c.error(o.pointer, "expected a text");
             } else if (key == "layer") {
-                if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() <= 31) obj->setLayer(v.get<int>());
+                // Compared as read, so 4294967301 is refused rather than wrapped into range.
+                const bool inRange = v.is_number_unsigned() ? v.get<std::uint64_t>() <= 31
+                                     : v.is_number_integer() && v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() <= 31;
+                if (inRange) obj->setLayer(static_cast<int>(v.get<std::int64_t>()));
                 else c.error(o.pointer, "a layer is a whole number from 0 to 31");
             } else if (key == "active") {
                 if (v.is_boolean()) obj->setActive(v.get<bool>());
@@ -145,22 +87,12 @@ private:
                 if (v.is_number()) obj->setLocalRotation(v.get<float>());
                 else c.error(o.pointer, "expected degrees as a number");
             } else if (key == "rect") {
-                component(*obj, v, o.file, o.pointer, "RectTransform");
+                for (auto& r : def.rect) component(*obj, r);
             } else if (key == "components") {
-                if (!v.is_array()) {
-                    c.error(o.pointer, "expected a list of components");
-                    continue;
-                }
-                for (std::size_t i = 0; i < v.size(); ++i)
-                    component(*obj, v[i], o.file, o.pointer + "/" + std::to_string(i), nullptr);
+                for (auto& comp : def.components) component(*obj, comp);
             } else if (key == "children") {
-                if (!v.is_array()) {
-                    c.error(o.pointer, "expected a list of objects");
-                    continue;
-                }
-                for (std::size_t i = 0; i < v.size(); ++i)
-                    if (auto child = object(v[i], o.file, o.pointer + "/" + std::to_string(i)))
-                        obj->adoptChild(std::move(child));
+                for (auto& childDef : def.children)
+                    if (auto child = build(childDef)) obj->adoptChild(std::move(child));
             } else {
                 c.error(o.pointer, "unknown key '" + key + "' of an object");
             }
@@ -178,48 +110,38 @@ private:
         return true;
     }
 
-    // A component entry: {"type": "Image", "enabled": true, <fields>}; `fixedType` for the "rect" shorthand.
-    void component(SceneObject& obj, const json& v, const std::string& file, const std::string& p, const char* fixedType) {
-        LoadContext& c = at(file);
-        if (!v.is_object()) return c.error(p, "expected a component {\"type\": ...}");
-        std::string type;
-        if (fixedType) {
-            type = fixedType;
-        } else if (!v.contains("type") || !v["type"].is_string()) {
-            return c.error(p + "/type", "every component needs a text 'type'");
-        } else {
-            type = v["type"].get<std::string>();
-        }
-        const ComponentClass* cls = Registry::instance().find(type);
-        if (!cls) return c.error(fixedType ? p : p + "/type", "unknown component or behaviour '" + type + "'");
+    void component(SceneObject& obj, const ComponentDef& def) {
+        const std::string& p = def.entry.pointer;
+        const ComponentClass* cls = Registry::instance().find(def.type);
+        if (!cls)
+            return at(def.entry.file)
+                .error(def.shorthand ? p : p + "/type", "unknown component or behaviour '" + def.type + "'");
         if (obj.get<RectTransform>() && cls->type == typeid(RectTransform))
-            return c.error(p, "an object has one rectangle");
+            return at(def.entry.file).error(p, "an object has one rectangle");
         Component& comp = obj.addComponent(Registry::instance().make(*cls));
-        for (auto& [key, value] : v.items()) {
-            const std::string kp = p + "/" + escapeKey(key);
-            if (key == "type" && !fixedType) continue;
+        for (auto& [key, o] : def.keys) {
+            LoadContext& c = at(o.file);
+            const json& value = *o.value;
             if (key == "enabled") {
                 if (value.is_boolean()) comp.setEnabled(value.get<bool>());
-                else c.error(kp, "expected true or false");
+                else c.error(o.pointer, "expected true or false");
                 continue;
             }
             const FieldInfo* f = cls->field(key);
             if (!f) {
-                c.error(kp, type + " has no field '" + key + "'");
+                c.error(o.pointer, def.type + " has no field '" + key + "'");
                 continue;
             }
             if (!f->sceneField) {
-                c.error(kp, "'" + key + "' is run-time state of " + type + " and is not set in a scene");
+                c.error(o.pointer, "'" + key + "' is run-time state of " + def.type + " and is not set in a scene");
                 continue;
             }
-            f->load(comp, value, c, kp);
-            at(file);  // a field may not change the file, but keep it right for the next key
+            f->load(comp, value, c, o.pointer);
         }
     }
 
     LoadContext& ctx_;
-    std::filesystem::path scenesDir_;
-    std::set<std::string> inProgress_;
+    DefinitionReader reader_;
 };
 
 void collectWhole(SceneObject& o, const std::vector<std::string_view>& names, std::size_t depth,
@@ -279,23 +201,15 @@ LoadResult SceneLoader::load(const std::string& name, Engine* engine) const {
 
 LoadResult SceneLoader::loadFile(const std::filesystem::path& file, const std::string& sceneName, Engine* engine) const {
     const std::string fname = file.string();
-    std::ifstream in(file);
-    if (!in) return {nullptr, {fname + ":/: cannot read the scene file"}};
-    std::stringstream text;
-    text << in.rdbuf();
     json doc;
-    try {
-        doc = json::parse(text.str(), nullptr, true, true);
-    } catch (const json::parse_error& e) {
-        return {nullptr, {fname + ":/: not valid JSON: " + e.what()}};
-    }
+    if (auto why = readContentFile(file, doc); !why.empty()) return {nullptr, {fname + ":/: " + why}};
     LoadContext ctx(fname, assets_);
     auto scene = std::make_unique<Scene>(sceneName, engine);
     if (!doc.is_object()) {
         ctx.error("", "a scene file is an object with a list 'objects'");
     } else {
         for (auto& [key, _] : doc.items())
-            if (key != "objects") ctx.error("/" + escapeKey(key), "unknown key '" + key + "' of a scene");
+            if (key != "objects") ctx.error(std::string("/").append(escapePointerKey(key)), "unknown key '" + key + "' of a scene");
         if (!doc.contains("objects") || !doc["objects"].is_array()) {
             ctx.error("/objects", "a scene file needs a list 'objects'");
         } else {

@@ -1,0 +1,217 @@
+#include "platform/scene_io/definition_reader.h"
+
+#include "platform/scene_io/content_file.h"
+
+namespace hotel {
+
+using nlohmann::json;
+
+bool isPlainName(const std::string& name);
+
+std::string escapePointerKey(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+
+void DefinitionReader::error(const std::string& file, const std::string& ptr, const std::string& message) {
+    ctx_.setFile(file);
+    ctx_.error(ptr, message);
+}
+
+std::optional<ObjectDef> DefinitionReader::read(const json& entry, const std::string& file, const std::string& ptr,
+                                                int depth) {
+    if (!entry.is_object()) {
+        error(file, ptr, "expected an object definition, got " + std::string(entry.type_name()));
+        return std::nullopt;
+    }
+    if (depth > kMaxObjectDepth) {
+        error(file, ptr, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        return std::nullopt;
+    }
+    bool ok = true;
+    ObjectDef def;
+    if (!entry.contains("include")) {
+        def.entry = {&entry, file, ptr};
+        apply(def, entry, file, ptr, depth, Mode::Define, ok);
+        return ok ? std::optional(std::move(def)) : std::nullopt;
+    }
+    const auto& inc = entry["include"];
+    if (!inc.is_string() || !isPlainName(inc.get<std::string>())) {
+        error(file, ptr + "/include", "expected the plain name of a template in scenes/templates");
+        return std::nullopt;
+    }
+    const std::string name = inc.get<std::string>();
+    if (including_.count(name)) {
+        error(file, ptr + "/include", "template '" + name + "' includes itself");
+        return std::nullopt;
+    }
+    if (including_.size() >= static_cast<std::size_t>(kMaxIncludeChain)) {
+        error(file, ptr + "/include",
+              "templates include each other more than " + std::to_string(kMaxIncludeChain) + " deep");
+        return std::nullopt;
+    }
+    const auto tfile = templatesDir_ / (name + ".json");
+    const json* doc = templateDoc(name, tfile, file, ptr + "/include");
+    if (!doc) return std::nullopt;
+    including_.insert(name);
+    auto base = read(*doc, tfile.string(), "", depth);
+    including_.erase(name);
+    if (!base) return std::nullopt;
+    apply(*base, entry, file, ptr, depth, Mode::Override, ok);
+    return ok ? std::move(base) : std::nullopt;
+}
+
+const json* DefinitionReader::templateDoc(const std::string& name, const std::filesystem::path& file,
+                                          const std::string& includer, const std::string& ptr) {
+    if (auto it = templates_.find(name); it != templates_.end()) return it->second.get();
+    auto& slot = templates_[name];
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        error(includer, ptr, "no template '" + name + "' (looked for " + file.string() + ")");
+        return nullptr;
+    }
+    auto doc = std::make_unique<json>();
+    if (auto why = readContentFile(file, *doc); !why.empty()) {
+        error(file.string(), "", why);
+        return nullptr;
+    }
+    if (!doc->is_object()) {
+        error(file.string(), "", "a template is one object definition");
+        return nullptr;
+    }
+    slot = std::move(doc);
+    return slot.get();
+}
+
+void DefinitionReader::apply(ObjectDef& def, const json& entry, const std::string& file, const std::string& ptr,
+                             int depth, Mode mode, bool& ok) {
+    for (auto& [key, value] : entry.items()) {
+        const std::string p = ptr + "/" + escapePointerKey(key);
+        if (key == "include") continue;
+        if (key == "children") {
+            applyChildren(def, value, file, p, depth, mode, ok);
+        } else if (key == "components") {
+            applyComponents(def, value, file, p, mode, ok);
+        } else if (key == "rect") {
+            if (def.rect.empty()) def.rect.push_back({"RectTransform", true, {&value, file, p}, {}});
+            if (!value.is_object()) {
+                error(file, p, "expected a component {\"type\": ...}");
+                ok = false;
+                continue;
+            }
+            for (auto& [field, v] : value.items())
+                def.rect.front().keys[field] = {&v, file, p + "/" + escapePointerKey(field)};
+        } else {
+            def.keys[key] = {&value, file, p};  // a plain key: the later writer wins
+            continue;
+        }
+        def.keys.try_emplace(key, Origin{&value, file, p});
+    }
+}
+
+void DefinitionReader::applyChildren(ObjectDef& def, const json& list, const std::string& file,
+                                     const std::string& ptr, int depth, Mode mode, bool& ok) {
+    if (!list.is_array()) {
+        error(file, ptr, "expected a list of objects");
+        ok = false;
+        return;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const json& e = list[i];
+        const std::string p = ptr + "/" + std::to_string(i);
+        if (mode == Mode::Define) {
+            if (auto child = read(e, file, p, depth + 1)) def.children.push_back(std::move(*child));
+            else ok = false;
+            continue;
+        }
+        // An override names the template's child it changes; it cannot bring a template of its own.
+        if (!e.is_object() || !e.contains("name") || !e["name"].is_string()) {
+            error(file, p, "an override of an included child names it: expected a text 'name'");
+            ok = false;
+            continue;
+        }
+        if (e.contains("include")) {
+            error(file, p + "/include", "an override of an included child cannot include a template");
+            ok = false;
+            continue;
+        }
+        const std::string name = e["name"].get<std::string>();
+        ObjectDef* match = nullptr;
+        int count = 0;
+        for (auto& c : def.children) {
+            auto it = c.keys.find("name");
+            if (it != c.keys.end() && it->second.value->is_string() && it->second.value->get<std::string>() == name) {
+                match = &c;
+                ++count;
+            }
+        }
+        if (count != 1) {
+            error(file, p + "/name",
+                  count == 0 ? "the template has no child '" + name + "' to override"
+                             : "the template has " + std::to_string(count) + " children named '" + name +
+                                   "'; an override must name one");
+            ok = false;
+            continue;
+        }
+        if (depth + 1 > kMaxObjectDepth) {
+            error(file, p, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+            ok = false;
+            continue;
+        }
+        apply(*match, e, file, p, depth + 1, Mode::Override, ok);
+    }
+}
+
+void DefinitionReader::applyComponents(ObjectDef& def, const json& list, const std::string& file,
+                                       const std::string& ptr, Mode mode, bool& ok) {
+    if (!list.is_array()) {
+        error(file, ptr, "expected a list of components");
+        ok = false;
+        return;
+    }
+    std::map<std::string, int> seen;  // overrides of a kind match the template's components of it in order
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const json& e = list[i];
+        const std::string p = ptr + "/" + std::to_string(i);
+        if (!e.is_object()) {
+            error(file, p, "expected a component {\"type\": ...}");
+            ok = false;
+            continue;
+        }
+        if (!e.contains("type") || !e["type"].is_string()) {
+            error(file, p + "/type", "every component needs a text 'type'");
+            ok = false;
+            continue;
+        }
+        const std::string type = e["type"].get<std::string>();
+        ComponentDef* target = nullptr;
+        if (mode == Mode::Define) {
+            def.components.push_back({type, false, {&e, file, p}, {}});
+            target = &def.components.back();
+        } else {
+            const int nth = seen[type]++;
+            int n = 0;
+            for (auto& c : def.components)
+                if (c.type == type && n++ == nth) {
+                    target = &c;
+                    break;
+                }
+            if (!target) {
+                error(file, p + "/type",
+                      "the template has no " + (nth ? "further " : std::string()) + "component '" + type +
+                          "' to override");
+                ok = false;
+                continue;
+            }
+        }
+        for (auto& [key, v] : e.items())
+            if (key != "type") target->keys[key] = {&v, file, p + "/" + escapePointerKey(key)};
+    }
+}
+
+}  // namespace hotel

@@ -1,0 +1,55 @@
+// Turns scene entries into object definitions: follows "include" into content/scenes/templates and lays
+// the including entry over the template, deep (children by name, components by kind, fields by name).
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene_io/load_context.h"
+#include "platform/scene_io/object_def.h"
+
+namespace hotel {
+
+// Deeper nesting of objects is refused: no scene needs it, and it keeps loading bounded.
+inline constexpr int kMaxObjectDepth = 64;
+// Templates including templates: a longer chain is refused.
+inline constexpr int kMaxIncludeChain = 16;
+
+class DefinitionReader {
+public:
+    DefinitionReader(LoadContext& ctx, std::filesystem::path templatesDir)
+        : ctx_(ctx), templatesDir_(std::move(templatesDir)) {}
+
+    // Reads one entry of "objects" or "children"; nothing on a problem (reported to the context).
+    std::optional<ObjectDef> read(const nlohmann::json& entry, const std::string& file, const std::string& ptr,
+                                  int depth);
+
+private:
+    enum class Mode { Define, Override };
+
+    void apply(ObjectDef& def, const nlohmann::json& entry, const std::string& file, const std::string& ptr,
+               int depth, Mode mode, bool& ok);
+    void applyChildren(ObjectDef& def, const nlohmann::json& list, const std::string& file, const std::string& ptr,
+                       int depth, Mode mode, bool& ok);
+    void applyComponents(ObjectDef& def, const nlohmann::json& list, const std::string& file,
+                         const std::string& ptr, Mode mode, bool& ok);
+    const nlohmann::json* templateDoc(const std::string& name, const std::filesystem::path& file,
+                                      const std::string& includer, const std::string& ptr);
+    void error(const std::string& file, const std::string& ptr, const std::string& message);
+
+    LoadContext& ctx_;
+    std::filesystem::path templatesDir_;
+    // Parsed once per load; the documents never move, so origins may point into them (null: unreadable).
+    std::map<std::string, std::unique_ptr<const nlohmann::json>> templates_;
+    std::set<std::string> including_;
+};
+
+std::string escapePointerKey(const std::string& key);
+
+}  // namespace hotel
