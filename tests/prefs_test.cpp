@@ -132,3 +132,43 @@ TEST_F(PrefsTest, DefaultFileLivesInTheUserDataFolder) {
     EXPECT_TRUE(fs::is_directory(path.parent_path()));
     EXPECT_EQ(fs::weakly_canonical(path).string().rfind(fs::weakly_canonical(dir).string(), 0), 0u);
 }
+
+TEST_F(PrefsTest, AWriteOverAnUnreadableFileKeepsItBesideTheNewOne) {
+    const std::string unreadable = R"({"lock":3,"door":1)";  // cut short by a crash of another writer
+    writeFile(unreadable);
+    hotel::Prefs prefs(file, log);
+    EXPECT_EQ(log.errorCount(), 1u);
+    const fs::path aside = prefs.keptAsidePath();
+    prefs.setInt("lock", 5);
+
+    EXPECT_EQ(hotel::Prefs(file, log).all(), (std::map<std::string, int>{{"lock", 5}}));
+    std::ifstream in(aside, std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, unreadable);
+    EXPECT_EQ(log.errorCount(), 1u);
+
+    // A second unreadable file does not overwrite the first one kept.
+    writeFile("not json");
+    hotel::Prefs again(file, log);
+    again.setInt("lock", 6);
+    EXPECT_EQ(fs::file_size(aside), unreadable.size());
+    EXPECT_EQ(entries().size(), 3u);
+}
+
+TEST_F(PrefsTest, TemporaryFilesOfAKilledWriteAreRemovedAtStart) {
+    writeFile(R"({"lock": 1})");
+    for (const char* name : {"prefs.json.a1B2c3", "prefs.json.zzzzzz", "prefs.json.keepme1", "other.Ab12Cd"})
+        std::ofstream(dir / name) << "{";
+    hotel::Prefs prefs(file, log);
+    EXPECT_EQ(prefs.getInt("lock"), 1);
+    auto names = entries();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"other.Ab12Cd", "prefs.json", "prefs.json.keepme1"}));
+}
+
+TEST_F(PrefsTest, RepeatedFailedWritesAreLoggedOnce) {
+    hotel::Prefs prefs(dir / "missing" / "prefs.json", log);
+    for (int i = 0; i < 5; ++i) prefs.setInt("lock" + std::to_string(i), 1);
+    EXPECT_EQ(prefs.getInt("lock4"), 1);
+    EXPECT_EQ(log.errorCount(), 1u);
+}

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <fstream>
 #include <limits>
@@ -41,9 +43,20 @@ int syncDirectory(const std::filesystem::path& dir) {
     return result;
 }
 
+// Names that mkostemp makes from "<file>.XXXXXX".
+bool isTemporaryOf(const std::string& name, const std::string& file) {
+    constexpr std::size_t kRandomPart = 6;
+    if (name.size() != file.size() + 1 + kRandomPart || name.compare(0, file.size() + 1, file + ".") != 0)
+        return false;
+    return std::all_of(name.end() - kRandomPart, name.end(), [](unsigned char c) { return std::isalnum(c); });
+}
+
 }  // namespace
 
-Prefs::Prefs(std::filesystem::path file, Log& log) : file_(std::move(file)), log_(log) { load(); }
+Prefs::Prefs(std::filesystem::path file, Log& log) : file_(std::move(file)), log_(log) {
+    removeStaleTemporaries();
+    load();
+}
 
 int Prefs::getInt(const std::string& key, int fallback) const {
     const auto it = values_.find(key);
@@ -51,6 +64,52 @@ int Prefs::getInt(const std::string& key, int fallback) const {
 }
 
 bool Prefs::has(const std::string& key) const { return values_.count(key) != 0; }
+
+void Prefs::removeStaleTemporaries() const {
+    if (file_.empty() || file_.filename().empty()) return;
+    const auto dir = file_.parent_path().empty() ? std::filesystem::path(".") : file_.parent_path();
+    const std::string name = file_.filename().string();
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        std::error_code typeError;
+        if (isTemporaryOf(entry, name) && it->is_regular_file(typeError)) {
+            std::error_code removeError;
+            std::filesystem::remove(it->path(), removeError);
+        }
+    }
+}
+
+std::filesystem::path Prefs::keptAsidePath() const {
+    std::filesystem::path aside = file_;
+    aside += ".unreadable";
+    std::error_code ec;
+    for (int n = 1; std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found; ++n) {
+        aside = file_;
+        aside += ".unreadable." + std::to_string(n);
+    }
+    return aside;
+}
+
+bool Prefs::moveUnreadableAside() {
+    if (!unreadable_) return true;
+    std::error_code ec;
+    if (std::filesystem::is_directory(file_, ec)) return true;  // the write itself fails and says so
+    const auto aside = keptAsidePath();
+    if (std::rename(file_.c_str(), aside.c_str()) != 0) {
+        writeFailed("cannot move the unreadable file aside (" + errnoText(errno) + "); kept in memory only");
+        return false;
+    }
+    log_.info("prefs: " + file_.string() + ": the unreadable file is kept as " + aside.string());
+    unreadable_ = false;
+    return true;
+}
+
+void Prefs::writeFailed(const std::string& message) {
+    if (writeFailureLogged_) return;
+    writeFailureLogged_ = true;
+    log_.error("prefs: " + file_.string() + ": " + message);
+}
 
 void Prefs::setInt(const std::string& key, int value) {
     values_[key] = value;
@@ -62,6 +121,7 @@ void Prefs::load() {
     std::error_code ec;
     const auto status = std::filesystem::status(file_, ec);
     if (status.type() == std::filesystem::file_type::not_found) return;
+    unreadable_ = true;  // until it has been read whole
     if (ec || status.type() != std::filesystem::file_type::regular) {
         log_.error(where + "cannot read (not a regular file); starting with no preferences");
         return;
@@ -74,6 +134,7 @@ void Prefs::load() {
         log_.error(where + "cannot read; starting with no preferences");
         return;
     }
+    if (text.str().empty()) unreadable_ = false;  // nothing in it to keep
 
     const auto json = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false,
                                             /*ignore_comments=*/true);
@@ -85,6 +146,7 @@ void Prefs::load() {
         log_.error(where + "not a JSON object; starting with no preferences");
         return;
     }
+    unreadable_ = false;
 
     std::string skipped;
     for (const auto& [key, value] : json.items()) {
@@ -104,10 +166,9 @@ void Prefs::load() {
     if (!skipped.empty()) log_.error(where + "skipped values that are not whole numbers: " + skipped);
 }
 
-void Prefs::save() const {
-    const std::string where = "prefs: " + file_.string() + ": ";
+void Prefs::save() {
     if (file_.empty() || file_.filename().empty()) {
-        log_.error("prefs: no file to store preferences in; kept in memory only");
+        writeFailed("no file to store preferences in; kept in memory only");
         return;
     }
 
@@ -115,15 +176,16 @@ void Prefs::save() const {
     try {
         bytes = nlohmann::json(values_).dump(2) + "\n";
     } catch (const nlohmann::json::exception& e) {
-        log_.error(where + "cannot store these keys (" + e.what() + "); kept in memory only");
+        log_.error("prefs: " + file_.string() + ": cannot store these keys (" + e.what() + "); kept in memory only");
         return;
     }
+    if (!moveUnreadableAside()) return;
 
     const auto dir = file_.parent_path().empty() ? std::filesystem::path(".") : file_.parent_path();
     std::string tempName = (dir / (file_.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
     if (fd < 0) {
-        log_.error(where + "cannot write (" + errnoText(errno) + "); kept in memory only");
+        writeFailed("cannot write (" + errnoText(errno) + "); kept in memory only");
         return;
     }
 
@@ -133,11 +195,11 @@ void Prefs::save() const {
     if (error == 0 && std::rename(tempName.c_str(), file_.c_str()) != 0) error = errno;
     if (error != 0) {
         ::unlink(tempName.c_str());
-        log_.error(where + "cannot write (" + errnoText(error) + "); kept in memory only");
+        writeFailed("cannot write (" + errnoText(error) + "); kept in memory only");
         return;
     }
     if (const int dirError = syncDirectory(dir); dirError != 0) {
-        log_.error(where + "written, but the folder could not be flushed (" + errnoText(dirError) + ")");
+        writeFailed("written, but the folder could not be flushed (" + errnoText(dirError) + ")");
     }
 }
 

@@ -1,0 +1,94 @@
+// Stored locks survive a writer killed at any moment: the file is always whole, the last write or the
+// one before it, and a lock once seen open never reads as shut again.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "platform/services/log.h"
+#include "platform/services/prefs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kKills = 500;
+constexpr int kLocks = 8;
+
+// The child: opens the prefs like the game does and writes forever. Before each write it reports the
+// number of the write it is about to make, so the parent knows the last one that may have landed.
+[[noreturn]] void writeForever(const fs::path& file, int reportFd) {
+    hotel::Log log;
+    log.setEcho(false);
+    hotel::Prefs prefs(file, log);
+    for (int n = prefs.getInt("writes") + 1;; ++n) {
+        if (::write(reportFd, &n, sizeof n) != sizeof n) ::_exit(2);
+        prefs.setInt("writes", n);
+        prefs.setInt("lock" + std::to_string(n % kLocks), 1);
+    }
+}
+
+}  // namespace
+
+TEST(PrefsKill, AWriterKilledAtRandomNeverLosesOrBreaksTheFile) {
+    std::string pattern = (fs::temp_directory_path() / "hotel-kill-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern, file = dir / "prefs.json";
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> delayUs(0, 20000);
+
+    hotel::Log log;
+    log.setEcho(false);
+    int lastSeenWrites = 0, leftBehind = 0;
+    std::map<std::string, int> opened;
+    for (int kill = 0; kill < kKills; ++kill) {
+        int report[2];
+        ASSERT_EQ(::pipe(report), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(report[0]);
+            writeForever(file, report[1]);
+        }
+        ::close(report[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        int announced = 0, n = 0;
+        while (::read(report[0], &n, sizeof n) == sizeof n) announced = n;
+        ::close(report[0]);
+
+        for (const auto& entry : fs::directory_iterator(dir)) leftBehind += entry.path().filename() != "prefs.json";
+        log.clear();
+        hotel::Prefs prefs(file, log);
+        ASSERT_EQ(log.errorCount(), 0u) << "kill " << kill << ": " << log.lines().front().text;
+        const int writes = prefs.getInt("writes");
+        // Write `announced` may or may not have reached the disk; nothing before it may be missing.
+        if (announced > 0) {
+            ASSERT_TRUE(writes == announced || writes == announced - 1) << "kill " << kill;
+        }
+        ASSERT_GE(writes, lastSeenWrites) << "kill " << kill;
+        lastSeenWrites = writes;
+        for (const auto& [key, value] : opened) ASSERT_EQ(prefs.getInt(key), value) << key << " kill " << kill;
+        for (const auto& [key, value] : prefs.all()) {
+            if (key != "writes") opened[key] = value;
+        }
+    }
+    // The next start has cleared every temporary file that a kill left.
+    { hotel::Prefs last(file, log); }
+    for (const auto& entry : fs::directory_iterator(dir)) EXPECT_EQ(entry.path().filename(), "prefs.json");
+    EXPECT_GT(lastSeenWrites, 0);
+    std::printf("%d kills survived, %d writes, %d temporary files cleared at the next start\n", kKills, lastSeenWrites,
+                leftBehind);
+    fs::remove_all(dir);
+}
