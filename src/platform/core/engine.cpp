@@ -52,6 +52,7 @@ void Engine::loadSettings() {
         const auto doc = nlohmann::json::parse(in, nullptr, true, true);
         for (auto& [key, value] : doc.items())
             if (value.is_string()) settings_[key] = value.get<std::string>();
+            else if (value.is_object()) continue;  // a section, read by the service it belongs to
             else log_.error(file.string() + ": setting '" + key + "' is not a text; ignored");
     } catch (const nlohmann::json::exception& e) {
         log_.error(file.string() + ": not valid JSON, settings ignored: " + e.what());
@@ -129,7 +130,11 @@ void Engine::step(double dt) {
     log_.setTime(time_);
     runPosted();
     input_.back_ = false;
-    events_.process(input_.take());
+    auto input = input_.take();
+    std::erase_if(input, [this](const InputEvent& e) {
+        return std::any_of(modules_.begin(), modules_.end(), [&](auto& m) { return m->takeInput(e); });
+    });
+    events_.process(input);
     runStarts();
     runFrames(dt_);
     runSequences();

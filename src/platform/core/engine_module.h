@@ -3,6 +3,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/input/input.h"
+
 namespace hotel {
 
 class EngineModule {
@@ -17,6 +19,8 @@ public:
     virtual void afterSceneLoad() {}
     // Adds this module's part to the top level of the state dump.
     virtual void dumpState(nlohmann::json& /*dump*/) const {}
+    // Sees each input event before the event system; true takes it from the game (overlays above it).
+    virtual bool takeInput(const InputEvent& /*e*/) { return false; }
 };
 
 }  // namespace hotel

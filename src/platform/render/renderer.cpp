@@ -6,10 +6,57 @@
 #include "platform/particles/particle_effect.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/render/draw_geometry.h"
+#include "platform/render/overlay.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace hotel {
+
+namespace {
+// Overlays draw in reference pixels; this maps them into the letterboxed game area.
+class ScreenPainter final : public OverlayPainter {
+public:
+    ScreenPainter(SDL_Renderer& sdl, TextCache& texts, const Viewport& vp)
+        : sdl_(sdl), texts_(texts), vp_(vp), scale_(vp.h / kReferenceHeight) {}
+
+    void fillRect(const Rect& r, Color c) override {
+        const SDL_FRect dst = toScreen(r);
+        const SDL_Color s = toSdl(c);
+        SDL_SetRenderDrawBlendMode(&sdl_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(&sdl_, s.r, s.g, s.b, s.a);
+        SDL_RenderFillRectF(&sdl_, &dst);
+    }
+    void outlineRect(const Rect& r, Color c, float t) override {
+        fillRect({r.min, {r.max.x, r.min.y + t}}, c);
+        fillRect({{r.min.x, r.max.y - t}, r.max}, c);
+        fillRect({{r.min.x, r.min.y + t}, {r.min.x + t, r.max.y - t}}, c);
+        fillRect({{r.max.x - t, r.min.y + t}, {r.max.x, r.max.y - t}}, c);
+    }
+    void text(const std::string& s, Vec2 centre, float pixelSize, Color c) override {
+        TextKey key;
+        key.text = s;
+        key.pixelSize = static_cast<int>(std::lround(pixelSize * scale_));
+        key.align = TTF_WRAPPED_ALIGN_CENTER;
+        const TextImage* img = texts_.get(key);
+        if (!img) return;
+        const SDL_Color col = toSdl(c);
+        SDL_SetTextureColorMod(img->texture, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(img->texture, col.a);
+        const float w = static_cast<float>(img->w), h = static_cast<float>(img->h);
+        const SDL_FRect dst{vp_.x + centre.x * scale_ - w / 2, vp_.y + centre.y * scale_ - h / 2, w, h};
+        SDL_RenderCopyF(&sdl_, img->texture, nullptr, &dst);
+    }
+
+private:
+    SDL_FRect toScreen(const Rect& r) const {
+        return {vp_.x + r.min.x * scale_, vp_.y + r.min.y * scale_, r.size().x * scale_, r.size().y * scale_};
+    }
+    SDL_Renderer& sdl_;
+    TextCache& texts_;
+    Viewport vp_;
+    float scale_;
+};
+}  // namespace
 
 Renderer::Renderer(SDL_Renderer& sdl, const AssetCatalog& assets, Log& log, PictureSources sources)
     : sdl_(sdl), log_(log), pictures_(sdl, assets, log, std::move(sources)), texts_(sdl, log) {}
@@ -46,6 +93,10 @@ void Renderer::draw(Engine& engine) {
     const SDL_Rect clip{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.w), static_cast<int>(vp.h)};
     SDL_RenderSetClipRect(&sdl_, &clip);
     for (auto* root : engine.roots()) drawTree(*root, worldToScreen_);
+    if (const auto* overlays = engine.module<OverlayStack>()) {
+        ScreenPainter painter(sdl_, texts_, vp);
+        overlays->draw(painter);
+    }
     SDL_RenderSetClipRect(&sdl_, nullptr);
     debug_.draw(sdl_, texts_, engine, worldToScreen_);
     texts_.sweep();
