@@ -7,6 +7,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/render/draw_geometry.h"
 #include "platform/render/overlay.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
@@ -56,6 +57,13 @@ private:
     Viewport vp_;
     float scale_;
 };
+// How a disabled button and everything on it is drawn: greyed and half transparent.
+constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+
+Color tinted(Color c, bool dimmed) {
+    if (!dimmed) return c;
+    return {c.r * kDisabledTint.r, c.g * kDisabledTint.g, c.b * kDisabledTint.b, c.a * kDisabledTint.a};
+}
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer& sdl, const AssetCatalog& assets, Log& log, PictureSources sources)
@@ -102,20 +110,21 @@ void Renderer::draw(Engine& engine) {
     texts_.sweep();
 }
 
-void Renderer::drawTree(SceneObject& o, const Affine& parentToScreen) {
+void Renderer::drawTree(SceneObject& o, const Affine& parentToScreen, bool dimmed) {
     if (!o.activeSelf() || o.destroyed()) return;
     const Affine m = parentToScreen * o.localMatrix();
+    if (const auto* button = o.get<Button>(); button && !button->enabled()) dimmed = true;
     for (auto& c : o.components()) {
         if (!c->live()) continue;
-        if (auto* img = dynamic_cast<const Image*>(c.get())) drawImage(*img, m);
-        else if (auto* txt = dynamic_cast<const Text*>(c.get())) drawText(*txt, m);
+        if (auto* img = dynamic_cast<const Image*>(c.get())) drawImage(*img, m, dimmed);
+        else if (auto* txt = dynamic_cast<const Text*>(c.get())) drawText(*txt, m, dimmed);
         else if (auto* fx = dynamic_cast<const ParticleEffect*>(c.get())) drawParticles(*fx);
     }
-    for (auto* child : o.childList()) drawTree(*child, m);
+    for (auto* child : o.childList()) drawTree(*child, m, dimmed);
 }
 
-void Renderer::drawImage(const Image& image, const Affine& m) {
-    const SDL_Color color = toSdl(image.color());
+void Renderer::drawImage(const Image& image, const Affine& m, bool dimmed) {
+    const SDL_Color color = toSdl(tinted(image.color(), dimmed));
     if (color.a == 0) return;
     const Picture* pic = pictures_.get(image.sprite());
     if (!image.sprite().empty() && !pic) return;  // an unreadable picture was logged once; it shows nothing
@@ -143,8 +152,8 @@ void Renderer::drawImage(const Image& image, const Affine& m) {
     }
 }
 
-void Renderer::drawText(const Text& text, const Affine& m) {
-    const SDL_Color color = toSdl(text.color());
+void Renderer::drawText(const Text& text, const Affine& m, bool dimmed) {
+    const SDL_Color color = toSdl(tinted(text.color(), dimmed));
     if (text.text().empty() || color.a == 0) return;
     const Rect r = text.localRect();
     const bool boxed = (text.size().x > 0 && text.size().y > 0) || text.object().get<RectTransform>();

@@ -43,9 +43,10 @@ public:
 
 private:
     void updateRasterScale(float scale);
-    void drawTree(SceneObject& o, const Affine& parentToScreen);
-    void drawImage(const Image& image, const Affine& m);
-    void drawText(const Text& text, const Affine& m);
+    // `dimmed`: inside a disabled button, drawn faded so that a child sees it cannot be pressed.
+    void drawTree(SceneObject& o, const Affine& parentToScreen, bool dimmed = false);
+    void drawImage(const Image& image, const Affine& m, bool dimmed);
+    void drawText(const Text& text, const Affine& m, bool dimmed);
     void drawParticles(const ParticleEffect& effect);
     // A local rectangle of a texture (src null: all of it), or of plain colour when texture is null.
     void drawQuad(SDL_Texture* texture, const SDL_Rect* src, const Rect& local, const Affine& m, SDL_Color color);

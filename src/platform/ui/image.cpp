@@ -63,8 +63,7 @@ void Image::setNativeSize() {
     const Vec2 native = e && e->spriteSize ? e->spriteSize(sprite_) : Vec2{100, 100};
     if (auto* rt = object().get<RectTransform>()) {
         // The span between the anchors stays; the added size makes up the rest.
-        rt->size = rt->size + (native - rt->sizeUnits() * kPixelsPerUnit);
-        rt->applyLayout();
+        rt->resizeInPlace(rt->size + (native - rt->sizeUnits() * kPixelsPerUnit));
     } else {
         setSize(native);
     }

@@ -48,6 +48,13 @@ void RectTransform::setAnchoredPosition(Vec2 referencePixels) {
     object().setLocalPosition(anchorPoint(*this) + pos / kPixelsPerUnit);
 }
 
+void RectTransform::resizeInPlace(Vec2 addedSize) {
+    size = addedSize;
+    size_ = mul(parentRect(object()).size(), anchorMax - anchorMin) + size / kPixelsPerUnit;
+    pos = anchoredPosition();
+    object().setLocalPosition(object().localPosition());  // what is drawn changed
+}
+
 Rect RectTransform::localRect() const {
     return {mul(pivot, size_) * -1.0f, mul(Vec2{1 - pivot.x, 1 - pivot.y}, size_)};
 }

@@ -22,6 +22,9 @@ public:
 
     // Places the object from its parent's rectangle (or the whole screen when the parent has none).
     void applyLayout();
+    // Changes the added size and leaves the pivot where the object stands now, which may differ from the
+    // layout's place after a move or re-parenting by code.
+    void resizeInPlace(Vec2 addedSize);
     // The rectangle in the object's own units, around its pivot.
     Rect localRect() const;
     Vec2 sizeUnits() const { return size_; }
