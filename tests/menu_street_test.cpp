@@ -11,6 +11,9 @@ using hotel::test::Harness;
 
 namespace {
 
+// The menu's controls show once its loading bar is full, about a second after the start.
+constexpr double kMenuLoading = 1.1;
+
 RecordingAppServices& app(Harness& h) { return dynamic_cast<RecordingAppServices&>(h->app()); }
 
 TEST(Menu, BackKeyShowsTheQuitDialogAndAgainChangesNothing) {
@@ -38,6 +41,7 @@ TEST(Menu, NoHidesTheDialogAndYesQuitsBothWithoutSound) {
 
 TEST(Menu, PlayClicksThenLoadsTheStreet) {
     Harness h("main");
+    h.advance(kMenuLoading);
     const auto at = h.screenOf("playButton");
     h->input().push({InputKind::PointerDown, at});
     h.frame();
@@ -50,6 +54,7 @@ TEST(Menu, PlayClicksThenLoadsTheStreet) {
 
 TEST(Menu, StoreLinksOpenTheirPagesOverHttps) {
     Harness h("main");
+    h.advance(kMenuLoading);
     h.press("rateUsButton");
     h.press("moreGameButton");
     EXPECT_EQ(app(h).urls(), (std::vector<std::string>{

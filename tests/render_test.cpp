@@ -86,6 +86,8 @@ TEST(RenderAlpha, FiveOf255OverBlackAgainstOpaque) {
     } cases[] = {
         {"faint", {5, 5, 5}},          {"opaque", kWhite},           {"faintPicture", {5, 5, 5}},
         {"opaquePicture", kWhite},     {"tinted", {255, 122, 107}},  {"disabled", kBlack},
+        // A disabled button, and a picture on it, greyed and half transparent.
+        {"disabledButton", {100, 100, 100}}, {"disabledButton/label", {100, 100, 100}},
     };
     for (auto& k : cases) expectRgb(c.at(h.find(k.object).worldPosition()), k.want, 1, k.object);
 

@@ -25,6 +25,7 @@ TEST(SoundManager, TheFirstInstanceSurvivesLoadsAndALaterCopyRemovesItself) {
     Harness h("main");
     auto first = SoundManager::Instance();
     ASSERT_TRUE(first);
+    h.advance(1.1);  // the menu shows once its loading bar is full
     h.press("playButton");
     ASSERT_EQ(h->scene()->name(), "outdoorScene");
     EXPECT_EQ(managers(h.engine()).size(), 1u);
