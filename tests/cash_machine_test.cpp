@@ -141,6 +141,20 @@ TEST_F(CashMachine, EnterPaysOutTwoNotesAtTheSlotMoneyFirst) {
     EXPECT_FALSE(h.find("panel1Controller/notes/Money").activeInTree());
 }
 
+TEST_F(CashMachine, ANoteHandedBackOnTheDeskVanishesASecondLater) {
+    typeCode();
+    h.press("Enter");
+    // Both lie on the slot; the finger takes the one on top, Money1's copy.
+    Ref<SceneObject> note(notes().back());
+    Ref<SceneObject> other(notes().front());
+    h.dragTo(std::string(kMachine) + "/ParentObj/Money1", {800, 320});  // just above the desk top
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->parent(), &h.find("panel1/dropLayer"));
+    h.advance(2.0);
+    EXPECT_FALSE(note);
+    EXPECT_TRUE(other);
+}
+
 TEST_F(CashMachine, ScreensChangeOneAndSixSecondsAfterEnterToTheFrame) {
     typeCode();
     h.press("Enter");
