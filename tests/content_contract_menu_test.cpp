@@ -75,7 +75,7 @@ TEST(SoundManagerContent, EverySceneCarriesOneWithEveryClipAndSevenVoices) {
         auto sm = SoundManager::Instance();
         ASSERT_TRUE(sm) << scene;
         for (auto& f : sm->componentClass().fields) {
-            auto v = f.dump(*sm);
+            auto v = f.value(*sm);
             if (v.is_null()) ADD_FAILURE() << scene << ": SoundManager." << f.name << " is unset";
         }
         EXPECT_EQ(sm->mic.size(), 7u);

@@ -1,17 +1,10 @@
 #include "audio/sound_manager.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/single_instance.h"
 #include "platform/scene_io/reflect.h"
 
 namespace hotel {
-
-namespace {
-// Class-wide: the registered instance. A link, so a destroyed one reads as none.
-Ref<SoundManager>& registered() {
-    static Ref<SoundManager> instance;
-    return instance;
-}
-}  // namespace
 
 void SoundManager::reflect(ClassBuilder<SoundManager>& c) {
     c.field("isTesting", &SoundManager::isTesting)
@@ -77,27 +70,12 @@ void SoundManager::reflect(ClassBuilder<SoundManager>& c) {
 HOTEL_REGISTER(SoundManager, "SoundManager");
 
 Ref<SoundManager> SoundManager::Instance() {
-    Ref<SoundManager>& instance = registered();
-    if (!instance) {
-        Engine& engine = Engine::current();
-        if (auto* found = engine.find<SoundManager>()) {
-            instance.reset(found);
-            engine.keepAcrossLoads(found->object());
-        }
-    }
-    Ref<SoundManager> out = instance;
-    out.label("SoundManager instance");
-    return out;
+    return SingleInstance<SoundManager>::get("SoundManager instance", /*keep=*/true);
 }
 
 void SoundManager::onCreate() {
-    Ref<SoundManager>& instance = registered();
-    if (!instance) {
-        instance.reset(this);
-        engine().keepAcrossLoads(object());
-    } else if (instance.get() != this) {
-        engine().destroy(object());  // a later copy: the first instance keeps playing with its own clips
-    }
+    if (SingleInstance<SoundManager>::claim(*this)) engine().keepAcrossLoads(object());
+    else engine().destroy(object());  // a later copy: the first instance keeps playing with its own clips
 }
 
 void SoundManager::oneShot(const ClipId& clip) {

@@ -4,6 +4,7 @@
 #include "audio/sound_manager.h"
 #include "platform/animation/animation_player.h"
 #include "platform/core/engine.h"
+#include "platform/core/single_instance.h"
 #include "platform/scene_io/reflect.h"
 #include "scene_flow/selected_control.h"
 
@@ -34,14 +35,7 @@ void restaurant::reflect(ClassBuilder<restaurant>& c) {
 }
 HOTEL_REGISTER(restaurant, "restaurant");
 
-Ref<restaurant> restaurant::Instance() {
-    // Class-wide cache: searched again only when empty or when its object was destroyed.
-    static Ref<restaurant> instance;
-    if (!instance) instance.reset(Engine::current().find<restaurant>());
-    Ref<restaurant> out = instance;
-    out.label("restaurant instance");
-    return out;
-}
+Ref<restaurant> restaurant::Instance() { return SingleInstance<restaurant>::get("restaurant instance"); }
 
 std::array<Ref<SceneObject>*, 7> restaurant::panels() {
     return {&panel1, &panel2, &panel3, &panel4, &panel5, &panel6, &panel8};

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/ui/image.h"
 
 namespace hotel {
@@ -177,14 +179,13 @@ void Codec<AnimationStates>::load(const json& j, AnimationStates& v, LoadContext
     }
 }
 
-json Codec<AnimationStates>::dump(const AnimationStates& v) {
-    json out = json::object();
+void Codec<AnimationStates>::dump(const AnimationStates& v, json& out) {
+    out = json::object();
     for (auto& s : v.list) {
         json tracks = json::array();
         for (auto& t : s.tracks) tracks.push_back({{"target", t.targetPath}, {"property", propertyName(t.property)}});
         out[s.name] = {{"loop", s.loop}, {"default", s.isDefault}, {"length", s.length}, {"tracks", tracks}};
     }
-    return out;
 }
 
 void Codec<AnimationStates>::copy(const AnimationStates& a, AnimationStates& b, const CopyMap& map) {

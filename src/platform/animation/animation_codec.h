@@ -10,7 +10,7 @@ template <>
 struct Codec<AnimationStates> {
     static void load(const nlohmann::json& j, AnimationStates& v, LoadContext& ctx, const std::string& ptr,
                      SceneObject& holder);
-    static nlohmann::json dump(const AnimationStates& v);
+    static void dump(const AnimationStates& v, nlohmann::json& out);
     static void copy(const AnimationStates& a, AnimationStates& b, const CopyMap& map);
 };
 

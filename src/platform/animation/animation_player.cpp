@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/animation/animation_codec.h"
 #include "platform/core/engine.h"
 

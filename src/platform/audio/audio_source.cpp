@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/audio/audio_module.h"
 #include "platform/audio/clip.h"
 #include "platform/core/engine.h"

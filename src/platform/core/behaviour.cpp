@@ -50,7 +50,7 @@ std::size_t Behaviour::runningSequences() const {
 
 void Behaviour::dump(nlohmann::json& entry) const {
     nlohmann::json fields = nlohmann::json::object();
-    for (auto& f : componentClass().fields) fields[f.name] = f.dump(*this);
+    for (auto& f : componentClass().fields) fields[f.name] = f.value(*this);
     entry["behaviours"].push_back({{"class", typeName()}, {"enabled", enabled()}, {"fields", std::move(fields)}});
 }
 

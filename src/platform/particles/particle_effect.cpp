@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/scene_io/reflect.h"
 #include "platform/core/scene.h"
 

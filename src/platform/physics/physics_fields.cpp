@@ -3,10 +3,11 @@
 
 #include <cmath>
 
+#include "platform/scene_io/field_json.h"
+
 namespace hotel {
 
-void Codec<BodyType>::load(const nlohmann::json& j, BodyType& v, LoadContext& ctx, const std::string& ptr,
-                           SceneObject&) {
+void loadField(const nlohmann::json& j, BodyType& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
     if (j.is_string()) {
         const auto s = j.get<std::string>();
         for (BodyType t : {BodyType::Dynamic, BodyType::Kinematic, BodyType::Static})
@@ -18,16 +19,16 @@ void Codec<BodyType>::load(const nlohmann::json& j, BodyType& v, LoadContext& ct
     ctx.error(ptr, "a body type is \"dynamic\", \"kinematic\" or \"static\", got " + j.dump());
 }
 
-void Codec<NonNegative<float>>::load(const nlohmann::json& j, NonNegative<float>& v, LoadContext& ctx,
-                                     const std::string& ptr, SceneObject&) {
+void loadField(const nlohmann::json& j, NonNegative<float>& v, LoadContext& ctx, const std::string& ptr,
+               SceneObject&) {
     if (!j.is_number()) return ctx.error(ptr, "expected a number, got " + std::string(j.type_name()));
     const float x = j.get<float>();
     if (!(x >= 0) || !std::isfinite(x)) return ctx.error(ptr, "cannot be negative, got " + j.dump());
     v.value = x;
 }
 
-void Codec<NonNegative<Vec2>>::load(const nlohmann::json& j, NonNegative<Vec2>& v, LoadContext& ctx,
-                                    const std::string& ptr, SceneObject&) {
+void loadField(const nlohmann::json& j, NonNegative<Vec2>& v, LoadContext& ctx, const std::string& ptr,
+               SceneObject&) {
     float xy[2];
     if (!detail::loadNumbers(j, xy, 2, ctx, ptr, "[x, y]")) return;
     for (int i = 0; i < 2; ++i)
@@ -36,7 +37,7 @@ void Codec<NonNegative<Vec2>>::load(const nlohmann::json& j, NonNegative<Vec2>& 
     v.value = {xy[0], xy[1]};
 }
 
-void Codec<Outline>::load(const nlohmann::json& j, Outline& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+void loadField(const nlohmann::json& j, Outline& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
     if (!j.is_array()) return ctx.error(ptr, "expected a list of [x, y] corners, got " + std::string(j.type_name()));
     std::vector<Vec2> points;
     for (std::size_t i = 0; i < j.size(); ++i) {
@@ -48,10 +49,13 @@ void Codec<Outline>::load(const nlohmann::json& j, Outline& v, LoadContext& ctx,
     v.points = std::move(points);
 }
 
-nlohmann::json Codec<Outline>::dump(const Outline& v) {
-    auto out = nlohmann::json::array();
+void dumpField(const BodyType& v, nlohmann::json& out) { out = bodyTypeName(v); }
+void dumpField(const NonNegative<float>& v, nlohmann::json& out) { out = v.value; }
+void dumpField(const NonNegative<Vec2>& v, nlohmann::json& out) { out = {v.value.x, v.value.y}; }
+
+void dumpField(const Outline& v, nlohmann::json& out) {
+    out = nlohmann::json::array();
     for (auto p : v.points) out.push_back({p.x, p.y});
-    return out;
 }
 
 }  // namespace hotel

@@ -1,134 +1,84 @@
-// Field codecs and the class builder behind every component's and behaviour's reflection table.
+// The reflection table of a component or behaviour class: its scene fields, run-time state and methods,
+// and how each kind of field is read, shown and copied. A behaviour's source needs only this header; the
+// JSON library and the picture checks stay in the codecs' own sources (field_codecs.cpp).
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/assets.h"
 #include "platform/core/component.h"
 #include "platform/core/event_list.h"
-#include "platform/scene_io/load_context.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
-#include "platform/scene_io/registry.h"
-#include "platform/render/picture_file.h"
 #include "platform/core/scene_object.h"
+#include "platform/scene_io/load_context.h"
+#include "platform/scene_io/registry.h"
 
 namespace hotel {
 
+// Plain kinds of field, read from scene JSON and written into the state dump (field_codecs.cpp).
+// Each reports a wrong value to the context at its pointer and leaves the field as it was.
+void loadField(const nlohmann::json& j, bool& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
+void loadField(const nlohmann::json& j, int& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
+void loadField(const nlohmann::json& j, float& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
+void loadField(const nlohmann::json& j, std::string& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
+void loadField(const nlohmann::json& j, Vec2& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
+void loadField(const nlohmann::json& j, Color& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
+void loadField(const nlohmann::json& j, SpriteId& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
+void loadField(const nlohmann::json& j, ClipId& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
+void dumpField(const bool& v, nlohmann::json& out);
+void dumpField(const int& v, nlohmann::json& out);
+void dumpField(const float& v, nlohmann::json& out);
+void dumpField(const std::string& v, nlohmann::json& out);
+void dumpField(const Vec2& v, nlohmann::json& out);
+void dumpField(const Color& v, nlohmann::json& out);
+void dumpField(const SpriteId& v, nlohmann::json& out);
+void dumpField(const ClipId& v, nlohmann::json& out);
+
+// A field kind: loadField/dumpField overloads found for T (more live beside their types, such as
+// physics_fields.h), copied as a value. Kinds that hold links specialise it to remap them when copied.
 template <class T>
-struct Codec;
+struct Codec {
+    static void load(const nlohmann::json& j, T& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder) {
+        loadField(j, v, ctx, ptr, holder);
+    }
+    static void dump(const T& v, nlohmann::json& out) { dumpField(v, out); }
+    static void copy(const T& a, T& b, const CopyMap&) { b = a; }
+};
 
 namespace detail {
-inline std::string typeOf(const nlohmann::json& j) { return j.type_name(); }
-bool loadNumbers(const nlohmann::json& j, float* out, std::size_t n, LoadContext& ctx, const std::string& ptr,
-                 const char* what);
 const char* componentTypeName(std::type_index t);
+// A link field: null leaves it unset, a text is a path bound once every object exists.
+void loadLink(const nlohmann::json& j, LoadContext& ctx, const std::string& ptr, SceneObject& holder,
+              LoadContext::Bind bind);
+void dumpPath(const SceneObject* target, nlohmann::json& out);
+// Lists: the size of a JSON list (nothing, reported, when it is not one), its elements, and building one.
+std::optional<std::size_t> listSize(const nlohmann::json& j, LoadContext& ctx, const std::string& ptr);
+const nlohmann::json& listElement(const nlohmann::json& j, std::size_t i);
+void startList(nlohmann::json& out);
+nlohmann::json& appendElement(nlohmann::json& list);
 }  // namespace detail
-
-template <>
-struct Codec<bool> {
-    static void load(const nlohmann::json& j, bool& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
-        if (j.is_boolean()) v = j.get<bool>();
-        else ctx.error(ptr, "expected true or false, got " + detail::typeOf(j));
-    }
-    static nlohmann::json dump(const bool& v) { return v; }
-    static void copy(const bool& a, bool& b, const CopyMap&) { b = a; }
-};
-
-template <>
-struct Codec<int> {
-    static void load(const nlohmann::json& j, int& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
-        if (j.is_number_integer()) v = j.get<int>();
-        else ctx.error(ptr, "expected a whole number, got " + detail::typeOf(j));
-    }
-    static nlohmann::json dump(const int& v) { return v; }
-    static void copy(const int& a, int& b, const CopyMap&) { b = a; }
-};
-
-template <>
-struct Codec<float> {
-    static void load(const nlohmann::json& j, float& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
-        if (j.is_number()) v = j.get<float>();
-        else ctx.error(ptr, "expected a number, got " + detail::typeOf(j));
-    }
-    static nlohmann::json dump(const float& v) { return v; }
-    static void copy(const float& a, float& b, const CopyMap&) { b = a; }
-};
-
-template <>
-struct Codec<std::string> {
-    static void load(const nlohmann::json& j, std::string& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
-        if (j.is_string()) v = j.get<std::string>();
-        else ctx.error(ptr, "expected a text, got " + detail::typeOf(j));
-    }
-    static nlohmann::json dump(const std::string& v) { return v; }
-    static void copy(const std::string& a, std::string& b, const CopyMap&) { b = a; }
-};
-
-template <>
-struct Codec<Vec2> {
-    static void load(const nlohmann::json& j, Vec2& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
-        float xy[2];
-        if (detail::loadNumbers(j, xy, 2, ctx, ptr, "[x, y]")) v = {xy[0], xy[1]};
-    }
-    static nlohmann::json dump(const Vec2& v) { return {v.x, v.y}; }
-    static void copy(const Vec2& a, Vec2& b, const CopyMap&) { b = a; }
-};
-
-template <>
-struct Codec<Color> {
-    static void load(const nlohmann::json& j, Color& v, LoadContext& ctx, const std::string& ptr, SceneObject&);
-    static nlohmann::json dump(const Color& v) { return {v.r, v.g, v.b, v.a}; }
-    static void copy(const Color& a, Color& b, const CopyMap&) { b = a; }
-};
-
-template <>
-struct Codec<SpriteId> {
-    static void load(const nlohmann::json& j, SpriteId& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
-        if (j.is_null()) return;
-        if (!j.is_string()) return ctx.error(ptr, "expected a picture id, got " + detail::typeOf(j));
-        v.id = j.get<std::string>();
-        if (!ctx.assets().hasSprite(v.id)) return ctx.error(ptr, "no picture '" + v.id + "' in the art folder");
-        // A picture that is there but cannot be read refuses the scene too, rather than a hole on screen.
-        if (auto why = pictureProblem(ctx.assets().spriteFile(v.id)); !why.empty())
-            ctx.error(ptr, "picture '" + v.id + "' cannot be read: " + why);
-    }
-    static nlohmann::json dump(const SpriteId& v) { return v.empty() ? nlohmann::json() : nlohmann::json(v.id); }
-    static void copy(const SpriteId& a, SpriteId& b, const CopyMap&) { b = a; }
-};
-
-template <>
-struct Codec<ClipId> {
-    static void load(const nlohmann::json& j, ClipId& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
-        if (j.is_null()) return;
-        if (!j.is_string()) return ctx.error(ptr, "expected a clip id, got " + detail::typeOf(j));
-        v.id = j.get<std::string>();
-        if (!ctx.assets().hasClip(v.id)) ctx.error(ptr, "no sound clip '" + v.id + "'");
-    }
-    static nlohmann::json dump(const ClipId& v) { return v.empty() ? nlohmann::json() : nlohmann::json(v.id); }
-    static void copy(const ClipId& a, ClipId& b, const CopyMap&) { b = a; }
-};
 
 template <>
 struct Codec<Ref<SceneObject>> {
     static void load(const nlohmann::json& j, Ref<SceneObject>& v, LoadContext& ctx, const std::string& ptr,
                      SceneObject& holder) {
-        if (j.is_null()) return;
-        if (!j.is_string()) return ctx.error(ptr, "expected an object path, got " + detail::typeOf(j));
-        ctx.link(ptr, j.get<std::string>(), holder, [&v](SceneObject& target, std::string&) {
+        detail::loadLink(j, ctx, ptr, holder, [&v](SceneObject& target, std::string&) {
             const char* label = v.labelText();
             v.reset(&target);
             v.label(label);
             return true;
         });
     }
-    static nlohmann::json dump(const Ref<SceneObject>& v) {
-        return v ? nlohmann::json(v->path()) : nlohmann::json();
-    }
+    static void dump(const Ref<SceneObject>& v, nlohmann::json& out) { detail::dumpPath(v.get(), out); }
     static void copy(const Ref<SceneObject>& a, Ref<SceneObject>& b, const CopyMap& map) {
         const char* label = b.labelText();
         auto it = a ? map.objects.find(a.get()) : map.objects.end();
@@ -141,9 +91,7 @@ template <class C>
 struct Codec<Ref<C>> {
     static_assert(std::is_base_of_v<Component, C>);
     static void load(const nlohmann::json& j, Ref<C>& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder) {
-        if (j.is_null()) return;
-        if (!j.is_string()) return ctx.error(ptr, "expected an object path, got " + detail::typeOf(j));
-        ctx.link(ptr, j.get<std::string>(), holder, [&v](SceneObject& target, std::string& whyNot) {
+        detail::loadLink(j, ctx, ptr, holder, [&v](SceneObject& target, std::string& whyNot) {
             C* c = nullptr;
             for (auto& comp : target.components())
                 if ((c = dynamic_cast<C*>(comp.get()))) break;
@@ -157,7 +105,7 @@ struct Codec<Ref<C>> {
             return true;
         });
     }
-    static nlohmann::json dump(const Ref<C>& v) { return v ? nlohmann::json(v->object().path()) : nlohmann::json(); }
+    static void dump(const Ref<C>& v, nlohmann::json& out) { detail::dumpPath(v ? &v->object() : nullptr, out); }
     static void copy(const Ref<C>& a, Ref<C>& b, const CopyMap& map) {
         const char* label = b.labelText();
         auto it = a ? map.components.find(a.get()) : map.components.end();
@@ -169,7 +117,7 @@ struct Codec<Ref<C>> {
 template <>
 struct Codec<EventList> {
     static void load(const nlohmann::json& j, EventList& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
-    static nlohmann::json dump(const EventList& v);
+    static void dump(const EventList& v, nlohmann::json& out);
     static void copy(const EventList& a, EventList& b, const CopyMap& map);
 };
 
@@ -177,16 +125,16 @@ template <class T>
 struct Codec<std::vector<T>> {
     static void load(const nlohmann::json& j, std::vector<T>& v, LoadContext& ctx, const std::string& ptr,
                      SceneObject& holder) {
-        if (!j.is_array()) return ctx.error(ptr, "expected a list, got " + detail::typeOf(j));
+        const auto n = detail::listSize(j, ctx, ptr);
+        if (!n) return;
         v.clear();
-        v.resize(j.size());  // links point into the elements, so the size is fixed before any is loaded
-        for (std::size_t i = 0; i < j.size(); ++i)
-            Codec<T>::load(j[i], v[i], ctx, ptr + "/" + std::to_string(i), holder);
+        v.resize(*n);  // links point into the elements, so the size is fixed before any is loaded
+        for (std::size_t i = 0; i < *n; ++i)
+            Codec<T>::load(detail::listElement(j, i), v[i], ctx, ptr + "/" + std::to_string(i), holder);
     }
-    static nlohmann::json dump(const std::vector<T>& v) {
-        auto out = nlohmann::json::array();
-        for (auto& e : v) out.push_back(Codec<T>::dump(e));
-        return out;
+    static void dump(const std::vector<T>& v, nlohmann::json& out) {
+        detail::startList(out);
+        for (auto& e : v) Codec<T>::dump(e, detail::appendElement(out));
     }
     static void copy(const std::vector<T>& a, std::vector<T>& b, const CopyMap& map) {
         b.resize(a.size());
@@ -235,7 +183,9 @@ private:
             Codec<M>::load(j, static_cast<T&>(c).*member, ctx, ptr, c.object());
             Labeler<M>::apply(static_cast<T&>(c).*member, name);
         };
-        f.dump = [member](const Component& c) { return Codec<M>::dump(static_cast<const T&>(c).*member); };
+        f.dump = [member](const Component& c, nlohmann::json& out) {
+            Codec<M>::dump(static_cast<const T&>(c).*member, out);
+        };
         f.copy = [member, name](const Component& a, Component& b, const CopyMap& map) {
             Codec<M>::copy(static_cast<const T&>(a).*member, static_cast<T&>(b).*member, map);
             Labeler<M>::apply(static_cast<T&>(b).*member, name);

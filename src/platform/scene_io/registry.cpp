@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/component.h"
 
 namespace hotel {
@@ -10,6 +12,12 @@ const FieldInfo* ComponentClass::field(std::string_view n) const {
     for (auto& f : fields)
         if (f.name == n) return &f;
     return nullptr;
+}
+
+nlohmann::json FieldInfo::value(const Component& c) const {
+    nlohmann::json out;
+    dump(c, out);
+    return out;
 }
 
 const MethodInfo* ComponentClass::method(std::string_view n) const {

@@ -27,7 +27,9 @@ struct FieldInfo {
     std::string name;
     bool sceneField = true;  // set by scene files and copied; false for run-time state, which is only shown
     std::function<void(Component&, const nlohmann::json&, LoadContext&, const std::string& pointer)> load;
-    std::function<nlohmann::json(const Component&)> dump;
+    std::function<void(const Component&, nlohmann::json& out)> dump;
+    // The field's value as the state dump shows it.
+    nlohmann::json value(const Component& c) const;
     std::function<void(const Component& from, Component& to, const CopyMap&)> copy;
 };
 

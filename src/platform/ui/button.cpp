@@ -1,5 +1,7 @@
 #include "platform/ui/button.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/scene_io/reflect.h"
 
 namespace hotel {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/engine.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/scene_io/reflect.h"

@@ -1,5 +1,7 @@
 #include "platform/ui/text.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/ui/rect_transform.h"
 #include "platform/scene_io/reflect.h"
 

@@ -1,6 +1,11 @@
-#include "platform/scene_io/reflect.h"
+// How the plain kinds of field, links, lists and event lists are read from scene files and dumped.
+#include <cmath>
+#include <limits>
 
+#include "platform/core/behaviour.h"
 #include "platform/core/engine.h"
+#include "platform/render/picture_file.h"
+#include "platform/scene_io/field_json.h"
 
 namespace hotel {
 
@@ -29,9 +34,94 @@ const char* componentTypeName(std::type_index t) {
     return c ? c->name.c_str() : "component of that kind";
 }
 
+void loadLink(const nlohmann::json& j, LoadContext& ctx, const std::string& ptr, SceneObject& holder,
+              LoadContext::Bind bind) {
+    if (j.is_null()) return;
+    if (!j.is_string()) return ctx.error(ptr, "expected an object path, got " + typeOf(j));
+    ctx.link(ptr, j.get<std::string>(), holder, std::move(bind));
+}
+
+void dumpPath(const SceneObject* target, nlohmann::json& out) {
+    out = target ? nlohmann::json(target->path()) : nlohmann::json();
+}
+
+std::optional<std::size_t> listSize(const nlohmann::json& j, LoadContext& ctx, const std::string& ptr) {
+    if (!j.is_array()) {
+        ctx.error(ptr, "expected a list, got " + typeOf(j));
+        return std::nullopt;
+    }
+    return j.size();
+}
+
+const nlohmann::json& listElement(const nlohmann::json& j, std::size_t i) { return j[i]; }
+void startList(nlohmann::json& out) { out = nlohmann::json::array(); }
+nlohmann::json& appendElement(nlohmann::json& list) {
+    list.push_back(nullptr);
+    return list.back();
+}
+
 }  // namespace detail
 
-void Codec<Color>::load(const nlohmann::json& j, Color& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+void loadField(const nlohmann::json& j, bool& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+    if (j.is_boolean()) v = j.get<bool>();
+    else ctx.error(ptr, "expected true or false, got " + detail::typeOf(j));
+}
+
+void loadField(const nlohmann::json& j, int& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+    if (!j.is_number_integer()) return ctx.error(ptr, "expected a whole number, got " + detail::typeOf(j));
+    // Checked as written, so a value past the range is refused rather than wrapped.
+    constexpr auto lo = std::numeric_limits<int>::min();
+    constexpr auto hi = std::numeric_limits<int>::max();
+    const bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi)
+                                             : j.get<std::int64_t>() >= lo && j.get<std::int64_t>() <= hi;
+    if (!fits) return ctx.error(ptr, "whole number " + j.dump() + " is out of range");
+    v = static_cast<int>(j.get<std::int64_t>());
+}
+
+void loadField(const nlohmann::json& j, float& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+    if (!j.is_number()) return ctx.error(ptr, "expected a number, got " + detail::typeOf(j));
+    const double d = j.get<double>();
+    if (!std::isfinite(static_cast<float>(d))) return ctx.error(ptr, "number " + j.dump() + " is out of range");
+    v = static_cast<float>(d);
+}
+
+void loadField(const nlohmann::json& j, std::string& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+    if (j.is_string()) v = j.get<std::string>();
+    else ctx.error(ptr, "expected a text, got " + detail::typeOf(j));
+}
+
+void loadField(const nlohmann::json& j, Vec2& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+    float xy[2];
+    if (detail::loadNumbers(j, xy, 2, ctx, ptr, "[x, y]")) v = {xy[0], xy[1]};
+}
+
+void loadField(const nlohmann::json& j, SpriteId& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+    if (j.is_null()) return;
+    if (!j.is_string()) return ctx.error(ptr, "expected a picture id, got " + detail::typeOf(j));
+    v.id = j.get<std::string>();
+    if (!ctx.assets().hasSprite(v.id)) return ctx.error(ptr, "no picture '" + v.id + "' in the art folder");
+    // A picture that is there but cannot be read refuses the scene too, rather than a hole on screen.
+    if (auto why = pictureProblem(ctx.assets().spriteFile(v.id)); !why.empty())
+        ctx.error(ptr, "picture '" + v.id + "' cannot be read: " + why);
+}
+
+void loadField(const nlohmann::json& j, ClipId& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+    if (j.is_null()) return;
+    if (!j.is_string()) return ctx.error(ptr, "expected a clip id, got " + detail::typeOf(j));
+    v.id = j.get<std::string>();
+    if (!ctx.assets().hasClip(v.id)) ctx.error(ptr, "no sound clip '" + v.id + "'");
+}
+
+void dumpField(const bool& v, nlohmann::json& out) { out = v; }
+void dumpField(const int& v, nlohmann::json& out) { out = v; }
+void dumpField(const float& v, nlohmann::json& out) { out = v; }
+void dumpField(const std::string& v, nlohmann::json& out) { out = v; }
+void dumpField(const Vec2& v, nlohmann::json& out) { out = {v.x, v.y}; }
+void dumpField(const Color& v, nlohmann::json& out) { out = {v.r, v.g, v.b, v.a}; }
+void dumpField(const SpriteId& v, nlohmann::json& out) { out = v.empty() ? nlohmann::json() : nlohmann::json(v.id); }
+void dumpField(const ClipId& v, nlohmann::json& out) { out = v.empty() ? nlohmann::json() : nlohmann::json(v.id); }
+
+void loadField(const nlohmann::json& j, Color& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
     if (j.is_string()) {
         // "#RRGGBB" or "#RRGGBBAA", as art.md writes its palette
         const auto s = j.get<std::string>();
@@ -106,13 +196,12 @@ void Codec<EventList>::load(const nlohmann::json& j, EventList& v, LoadContext& 
     }
 }
 
-nlohmann::json Codec<EventList>::dump(const EventList& v) {
-    auto out = nlohmann::json::array();
+void Codec<EventList>::dump(const EventList& v, nlohmann::json& out) {
+    out = nlohmann::json::array();
     for (auto& c : v)
         out.push_back({{"target", c.target ? nlohmann::json(c.target->object().path()) : nlohmann::json()},
                        {"class", c.className},
                        {"method", c.methodName}});
-    return out;
 }
 
 void Codec<EventList>::copy(const EventList& a, EventList& b, const CopyMap& map) {
