@@ -1,6 +1,7 @@
 #include "support/probe.h"
 
 #include "platform/core/engine.h"
+#include "platform/physics/body.h"
 #include "platform/scene_io/reflect.h"
 
 namespace hotel::test {
@@ -25,6 +26,22 @@ void Dragger::reflect(ClassBuilder<Dragger>& c) {
     c.state("begins", &Dragger::begins).state("steps", &Dragger::steps).state("ends", &Dragger::ends);
 }
 HOTEL_REGISTER(Dragger, "Dragger");
+
+void FingerFollower::reflect(ClassBuilder<FingerFollower>& c) {
+    c.field("kinematicWhileCarried", &FingerFollower::kinematicWhileCarried).state("finger", &FingerFollower::finger);
+}
+HOTEL_REGISTER(FingerFollower, "FingerFollower");
+
+void FingerFollower::onDragStep(const PointerData& d) {
+    finger = d.world;
+    object().setWorldPosition(d.world);
+    object().ref<Body>()->setType(kinematicWhileCarried ? BodyType::Kinematic : BodyType::Dynamic);
+}
+
+void FingerFollower::onDragEnd(const PointerData&) {
+    object().ref<Body>()->setType(BodyType::Dynamic);
+    object().ref<Body>()->setGravityScale(2);
+}
 
 void Probe::note(const char* what) {
     if (!quiet) engine().log().info("probe " + object().name() + " " + what);

@@ -70,4 +70,15 @@ public:
     }
 };
 
+// Carries its object at the finger on every drag step, as the game's draggable things do: kinematic while
+// carried when asked (a character), else dynamic (most items); dynamic with gravity scale 2 when let go.
+class FingerFollower : public Behaviour {
+public:
+    static void reflect(ClassBuilder<FingerFollower>& c);
+    bool kinematicWhileCarried = false;
+    Vec2 finger{};
+    void onDragStep(const PointerData& d) override;
+    void onDragEnd(const PointerData& d) override;
+};
+
 }  // namespace hotel::test

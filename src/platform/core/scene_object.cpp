@@ -192,7 +192,7 @@ Vec2 SceneObject::worldPosition() const { return parent_ ? parent_->worldMatrix(
 
 void SceneObject::setWorldPosition(Vec2 p) {
     pos_ = parent_ ? parent_->worldMatrix().inverse().apply(p) : p;
-    touch();
+    touchPlaced();
 }
 
 float SceneObject::worldRotation() const {

@@ -57,7 +57,10 @@ public:
 
     // Local transform.
     Vec2 localPosition() const { return pos_; }
-    void setLocalPosition(Vec2 p) { pos_ = p; touch(); }
+    void setLocalPosition(Vec2 p) {
+        pos_ = p;
+        touchPlaced();
+    }
     float localRotation() const { return rot_; }
     void setLocalRotation(float degrees) { rot_ = degrees; touch(); }
     Vec2 localScale() const { return scale_; }
@@ -75,6 +78,9 @@ public:
     Vec2 worldToLocal(Vec2 p) const { return worldMatrix().inverse().apply(p); }
     // Bumped whenever this object's or an ancestor's transform changes, or its parent does.
     std::uint64_t transformVersion() const;
+    // Bumped only when code sets this object's own position, even to the value it had: the physics holds a
+    // body there for its next step (a finger that rests still on a dragged thing).
+    std::uint64_t placedVersion() const { return placed_; }
 
     // Components.
     Component& addComponent(std::unique_ptr<Component> component);
@@ -111,6 +117,10 @@ private:
     friend class Engine;
 
     void touch();
+    void touchPlaced() {
+        touch();
+        placed_ = version_;
+    }
     void refreshLiveInSubtree();
     void notifyLayerChanged();
     std::unique_ptr<SceneObject> detachFromOwner();
@@ -128,6 +138,7 @@ private:
     float rot_ = 0;
     Vec2 scale_{1, 1};
     std::uint64_t version_ = 0;
+    std::uint64_t placed_ = 0;
     Lifetime life_ = makeLifetime();
 };
 

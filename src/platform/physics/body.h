@@ -82,9 +82,14 @@ private:
     b2Body* b2_ = nullptr;
     std::uint64_t syncedVersion_ = 0;  // the object's transform version the body was last placed from or wrote
     const SceneObject* parentSeen_ = nullptr;  // the object's parent when its fixtures were last filtered
+    std::uint64_t placedSeen_ = 0;     // the object's last code placement that the body has followed
     int depth_ = 0;                    // ancestors of its object, so that children are written before parents
     Vec2 lastPosition_{};              // the pose last read from or given to the simulation
     float lastAngle_ = 0;
+    // A code move being carried out by velocity in the coming step (see PhysicsWorld::drive).
+    bool driving_ = false;
+    Vec2 driveTarget_{};
+    Vec2 velocityAfterDrive_{};
 };
 
 }  // namespace hotel

@@ -19,6 +19,8 @@ constexpr float kRadians = kPi / 180.0f;
 constexpr float kSamePosition = 1e-5f;  // units; closer than this a code move is no move
 constexpr float kSameAngle = 1e-4f;     // degrees
 constexpr float kSameShape = 1e-5f;     // units; a transform round trip stays well inside this
+constexpr float kArrived = 1e-4f;       // units; a driven body this close to its target got there
+constexpr float kLongestDrive = 0.95f * b2_maxTranslation;  // Box2D moves nothing farther in one step
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 
@@ -296,6 +298,7 @@ void PhysicsWorld::syncBody(Body& b) {
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(&b);
         b.b2_ = box2d_->world.CreateBody(&def);
         b.syncedVersion_ = o.transformVersion();
+        b.placedSeen_ = o.placedVersion();
         b.depth_ = depthOf(o);
         b.parentSeen_ = o.parent();
         b.lastPosition_ = {def.position.x, def.position.y};
@@ -312,8 +315,12 @@ void PhysicsWorld::syncBody(Body& b) {
         body.SetAwake(true);
     }
     if (body.IsFixedRotation() != b.freezeRotation_) body.SetFixedRotation(b.freezeRotation_);
-    if (const std::uint64_t v = o.transformVersion(); v != b.syncedVersion_) {
+    const std::uint64_t v = o.transformVersion();
+    const std::uint64_t placed = o.placedVersion();
+    if (v != b.syncedVersion_ || placed != b.placedSeen_) {
+        const bool byCode = placed != b.placedSeen_;
         b.syncedVersion_ = v;
+        b.placedSeen_ = placed;
         if (const int depth = depthOf(o); depth != b.depth_) {
             b.depth_ = depth;
             orderDirty_ = true;
@@ -323,7 +330,10 @@ void PhysicsWorld::syncBody(Body& b) {
             b.parentSeen_ = o.parent();
             for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) f->Refilter();
         }
-        place(b, o.worldPosition(), o.worldRotation());
+        if (body.IsEnabled() && body.GetType() != b2_staticBody)
+            drive(b, o.worldPosition(), o.worldRotation(), byCode);
+        else
+            place(b, o.worldPosition(), o.worldRotation());
     }
     if (const bool on = b.live(); body.IsEnabled() != on) {
         if (!on) wakeAround(body);
@@ -331,7 +341,11 @@ void PhysicsWorld::syncBody(Body& b) {
         if (on && body.GetType() != b2_staticBody) body.SetAwake(true);
     }
     if (b.velocitySet_) {
-        body.SetLinearVelocity({b.velocity_.x, b.velocity_.y});
+        // A velocity given together with a code move is the body's own from the end of that move on.
+        if (b.driving_)
+            b.velocityAfterDrive_ = b.velocity_;
+        else
+            body.SetLinearVelocity({b.velocity_.x, b.velocity_.y});
         b.velocitySet_ = false;
     }
     if (b.angularVelocitySet_) {
@@ -356,6 +370,55 @@ void PhysicsWorld::place(Body& b, Vec2 position, float degrees) {
         for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) wakeInside(f->GetAABB(0));
     b.lastPosition_ = {body.GetPosition().x, body.GetPosition().y};
     b.lastAngle_ = body.GetAngle();
+}
+
+// A code move of a body that the simulation moves: the object is already there, the body goes there within
+// the next step at the velocity that covers the distance (gravity's share of the step cancelled), so that
+// what it meets on the way is pushed with real momentum; after the step it is at rest again. Turning is
+// not swept. A move longer than one step can carry is a jump. Frozen axes of a dynamic body are set at once.
+void PhysicsWorld::drive(Body& b, Vec2 target, float degrees, bool placedByCode) {
+    b2Body& body = *b.b2_;
+    const b2Vec2 now = body.GetPosition();
+    const float turn = normaliseDegrees(degrees - body.GetAngle() * kDegrees);
+    const bool moves = std::abs(target.x - now.x) > kSamePosition || std::abs(target.y - now.y) > kSamePosition;
+    if (!moves && std::abs(turn) <= kSameAngle && !placedByCode) return;
+    wakeAround(body);
+    const bool dynamic = body.GetType() == b2_dynamicBody;
+    b2Vec2 from = now;
+    if (dynamic && b.freezeX_) from.x = target.x;
+    if (dynamic && b.freezeY_) from.y = target.y;
+    b2Vec2 distance{target.x - from.x, target.y - from.y};
+    if (distance.Length() > kLongestDrive) {
+        from = {target.x, target.y};
+        distance.SetZero();
+    }
+    body.SetTransform(from, body.GetAngle() + turn * kRadians);
+    const float h = static_cast<float>(kStepSeconds);
+    b2Vec2 velocity{distance.x / h, distance.y / h};
+    if (dynamic) velocity.y -= kGravity * body.GetGravityScale() * h;
+    body.SetLinearVelocity(velocity);
+    body.SetAwake(true);
+    b.driving_ = true;
+    b.driveTarget_ = target;
+    b.velocityAfterDrive_ = {};
+    b.lastPosition_ = target;
+    b.lastAngle_ = body.GetAngle();
+}
+
+// After the step: a driven body that got there is put exactly there (no drift from rounding); one that was
+// stopped on the way stays where the simulation left it. Either way it keeps no speed of its own.
+void PhysicsWorld::endDrives() {
+    for (Body* b : bodies_) {
+        if (!b->driving_) continue;
+        b->driving_ = false;
+        b2Body* body = b->b2_;
+        if (!body || !body->IsEnabled()) continue;
+        const b2Vec2 p = body->GetPosition();
+        if (std::abs(p.x - b->driveTarget_.x) <= kArrived && std::abs(p.y - b->driveTarget_.y) <= kArrived)
+            body->SetTransform({b->driveTarget_.x, b->driveTarget_.y}, body->GetAngle());
+        body->SetLinearVelocity({b->velocityAfterDrive_.x, b->velocityAfterDrive_.y});
+        b->velocityAfterDrive_ = {};
+    }
 }
 
 void PhysicsWorld::syncCollider(Collider& c, bool ownersChanged) {
@@ -501,6 +564,7 @@ void PhysicsWorld::step() {
         body->SetLinearVelocity(v);
         if (p != body->GetPosition()) body->SetTransform(p, body->GetAngle());
     }
+    endDrives();
     writeBack();
     kinematic_.update(box2d_->world, bodies_, [this](b2Fixture* a, b2Fixture* b) {
         return shouldCollide(*colliderOf(a), *colliderOf(b));
@@ -523,6 +587,7 @@ void PhysicsWorld::writeBack() {
         b->lastPosition_ = {p.x, p.y};
         b->lastAngle_ = a;
         b->syncedVersion_ = o.transformVersion();
+        b->placedSeen_ = o.placedVersion();
     }
     // A body below one that moved goes along with it: its object kept its pose relative to the parent.
     for (Body* b : bodies_) {
