@@ -107,6 +107,16 @@ INSTANTIATE_TEST_SUITE_P(
                   true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The slot takes whatever the key's label says, not a digit worked out from the control's name.
+TEST_F(CashMachine, SlotsCopyTheLabelsOfTheKeypadChildren) {
+    for (int child : {3, 0, 9, 1}) key(child).child(0).get<Text>()->setText("k" + std::to_string(child));
+    typeCode();
+    EXPECT_EQ(slots(), (std::vector<std::string>{"k3", "k0", "k9", "k1"}));
+    EXPECT_TRUE(keyEnabled(10));
+    EXPECT_TRUE(digitKeysDisabled());
+    EXPECT_EQ(controllerState("pressCount"), 0);
+}
+
 TEST_F(CashMachine, ADisabledKeyIsNotTheSelectedControl) {
     typeCode();
     h.press("Digit5");
