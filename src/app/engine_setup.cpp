@@ -28,6 +28,7 @@ std::unique_ptr<Engine> makeEngine(EngineKind kind, const SetupOptions& options)
     if (kind == EngineKind::Window) {
         config.prefsFile = defaultPrefsFile();
         config.makeApp = [](Log& log) { return std::make_unique<DesktopAppServices>(log); };
+        config.soundRecordLimit = 0;  // nobody reads it in the window
     }
     auto engine = std::make_unique<Engine>(std::move(config));
     AudioOptions audio;

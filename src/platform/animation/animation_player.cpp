@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/animation_codec.h"
+#include "platform/animation/animation_module.h"
 #include "platform/core/engine.h"
 
 namespace hotel {
@@ -13,6 +14,20 @@ void AnimationPlayer::reflect(ClassBuilder<AnimationPlayer>& c) {
     c.field("states", &AnimationPlayer::states).state("lastState", &AnimationPlayer::lastState_);
 }
 HOTEL_REGISTER(AnimationPlayer, "AnimationPlayer");
+
+AnimationPlayer::~AnimationPlayer() {
+    if (module_) module_->remove(*this);
+}
+
+void AnimationPlayer::onAttached() {
+    module_ = AnimationModule::of(engine());
+    if (module_) module_->add(*this);
+}
+
+void AnimationPlayer::onDetached() {
+    if (module_) module_->remove(*this);
+    module_ = nullptr;
+}
 
 void AnimationPlayer::play(const std::string& state) {
     for (std::size_t i = 0; i < states.list.size(); ++i)

@@ -11,10 +11,14 @@ namespace hotel {
 
 template <class T>
 class ClassBuilder;
+class AnimationModule;
 
 class AnimationPlayer : public Component {
 public:
     static void reflect(ClassBuilder<AnimationPlayer>& c);
+
+    AnimationPlayer() = default;
+    ~AnimationPlayer() override;
 
     AnimationStates states;
 
@@ -33,6 +37,8 @@ public:
 
 protected:
     void onLiveChanged(bool live) override;
+    void onAttached() override;
+    void onDetached() override;
 
 private:
     void start(std::size_t index);
@@ -45,6 +51,7 @@ private:
     bool playing_ = false;
     std::uint64_t startedFrame_ = 0;
     bool hasStartedFrame_ = false;
+    AnimationModule* module_ = nullptr;
 };
 
 }  // namespace hotel

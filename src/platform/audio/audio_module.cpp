@@ -9,7 +9,7 @@ AudioModule::AudioModule(Engine& engine, AudioOptions options)
     : engine_(engine), device_(engine.log(), [&engine] { return engine.time(); }, std::move(options)),
       clips_(device_, engine.log(), engine.assets().soundDirs()) {
     device_.recorder().setListener([&engine](const PlayRecord& r) {
-        engine.sounds().push_back({r.clip, r.source, r.time});
+        engine.recordSound({r.clip, r.source, r.time});
     });
 }
 

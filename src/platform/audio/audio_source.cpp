@@ -78,7 +78,7 @@ bool AudioSource::admit(const std::string& path) {
 }
 
 void AudioSource::recordWithoutAudio(const std::string& clip, const std::string& path) {
-    if (Engine* engine = engineOrNull()) engine->sounds().push_back({clip, path, engine->time()});
+    if (Engine* engine = engineOrNull()) engine->recordSound({clip, path, engine->time()});
 }
 
 void AudioSource::play() {

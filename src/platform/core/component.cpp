@@ -38,6 +38,7 @@ void Component::refreshLive() {
     const bool now = attached_ && enabled_ && owner_->activeInTree();
     if (now == live_) return;
     live_ = now;
+    owner_->changed();
     onLiveChanged(now);
 }
 

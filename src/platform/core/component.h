@@ -1,6 +1,7 @@
 // Base of everything attached to a scene object: pictures, controls, bodies, sounds and behaviours.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,9 @@ namespace hotel {
 class SceneObject;
 class Engine;
 struct ComponentClass;
+
+// What the renderer draws of a component, so that its walk needs no cast.
+enum class DrawKind : std::uint8_t { None, Image, Text, Particles };
 
 class Component {
 public:
@@ -41,6 +45,7 @@ public:
     // What links to this hold on to; it expires when this is destroyed.
     const Lifetime& linkToken() const { return life_; }
     bool isBehaviour() const { return isBehaviour_; }
+    DrawKind drawKind() const { return drawKind_; }
 
     // A point in world units that lies on this component, for pointer hit tests.
     virtual bool hitTest(Vec2 /*world*/) const { return false; }
@@ -51,6 +56,7 @@ public:
 
 protected:
     bool isBehaviour_ = false;  // set by Behaviour, so frame walks need no cast
+    DrawKind drawKind_ = DrawKind::None;  // set by the drawn kinds
 
     virtual void onAttached() {}
     virtual void onLiveChanged(bool /*live*/) {}

@@ -144,8 +144,44 @@ void Engine::step(double dt) {
 }
 
 void Engine::post(std::function<void()> fn) {
-    std::lock_guard lock(postedMutex_);
-    posted_.push_back(std::move(fn));
+    {
+        std::lock_guard lock(postedMutex_);
+        posted_.push_back(std::move(fn));
+    }
+    if (wake_) wake_();
+}
+
+void Engine::setWakeHook(std::function<void()> wake) { wake_ = std::move(wake); }
+
+void Engine::recordSound(SoundRecord sound) {
+    const std::size_t limit = config_.soundRecordLimit;
+    if (limit == 0) return;
+    if (sounds_.size() >= limit) {
+        sounds_.pop_front();
+        if (!std::exchange(soundsTrimmed_, true))
+            log_.info("sound record full: only the latest " + std::to_string(limit) + " sounds are kept");
+    }
+    sounds_.push_back(std::move(sound));
+}
+
+double Engine::workDueIn() const {
+    {
+        std::lock_guard lock(postedMutex_);
+        if (!posted_.empty()) return 0;
+    }
+    if (pendingLoad_ || input_.hasQueued()) return 0;
+    double due = kNoWork;
+    for (auto& m : modules_) due = std::min(due, m->workDueIn());
+    for (auto& d : delayed_)
+        if (d.object) due = std::min(due, d.at - time_);
+    if (due <= 0) return 0;
+    for (auto* b : behaviours(false)) {
+        if (b->live() && !b->started_) return 0;
+        for (const Sequence& s : b->sequences_)
+            if (!s.done()) due = std::min(due, s.deadline() - time_);
+        if (due <= 0) return 0;
+    }
+    return std::max(due, 0.0);
 }
 
 void Engine::runPosted() {
@@ -284,6 +320,7 @@ void Engine::destroy(SceneObject& object, double delaySeconds) {
 
 void Engine::destroyNow(SceneObject& object) {
     if (object.destroyed_) return;
+    markChanged();
     std::vector<SceneObject*> all;
     forEachInTree(object, [&](SceneObject& o) { all.push_back(&o); });
     for (auto* o : all) o->destroyed_ = true;

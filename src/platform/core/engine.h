@@ -1,8 +1,10 @@
 // The engine: owns the scenes and services and runs one frame at a time on the game thread.
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -33,6 +35,8 @@ struct EngineConfig {
     std::function<std::unique_ptr<AppServices>(Log&)> makeApp;
     std::optional<std::filesystem::path> prefsFile;     // none: a file in a fresh temporary folder
     bool echoLog = true;
+    // Played sounds kept for tests and the state dump, the latest this many; 0: none (the window build).
+    std::size_t soundRecordLimit = 100000;
 };
 
 // One sound request, as tests and the state dump see it.
@@ -64,7 +68,9 @@ public:
     Viewport& viewport() { return viewport_; }
     const AssetCatalog& assets() const { return assets_; }
     const std::filesystem::path& contentDir() const { return config_.contentDir; }
-    std::vector<SoundRecord>& sounds() { return sounds_; }
+    // Played sounds, oldest first (see EngineConfig::soundRecordLimit).
+    const std::deque<SoundRecord>& sounds() const { return sounds_; }
+    void recordSound(SoundRecord sound);
     // A text setting of the game from content/settings.json; `fallback` when it is absent.
     std::string setting(const std::string& key, const std::string& fallback = "") const;
     // Native size of a picture in reference pixels; the drawing back end installs the real answer.
@@ -80,6 +86,17 @@ public:
     // Queues a call for the game thread from any thread; the queue runs at the start of the next frame,
     // before input, in the order posted.
     void post(std::function<void()> fn);
+    // Called from the posting thread after each post, so that a loop asleep until the next input wakes.
+    void setWakeHook(std::function<void()> wake);
+
+    // Moves whenever something that is drawn changes: a window loop draws only when it has moved.
+    std::uint64_t changes() const { return changes_; }
+    void markChanged() { ++changes_; }
+    // Game seconds until a frame has work to do: 0 when the next frame has (posted calls, input, starts,
+    // a load, a module at work); the earliest sequence or delayed destroy; kNoWork when only input can
+    // bring any.
+    static constexpr double kNoWork = std::numeric_limits<double>::infinity();
+    double workDueIn() const;
 
     // Scenes.
     // Loads at once (start of a run, tests); on failure returns the problems and changes nothing.
@@ -150,8 +167,11 @@ private:
 
     EngineConfig config_;
     Log log_;
-    std::mutex postedMutex_;
+    mutable std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
+    std::function<void()> wake_;
+    std::uint64_t changes_ = 0;
+    bool soundsTrimmed_ = false;
     AssetCatalog assets_;
     std::unique_ptr<Random> random_;
     std::unique_ptr<Prefs> prefs_;
@@ -161,7 +181,7 @@ private:
     Camera camera_;
     Viewport viewport_;
     EventSystem events_;
-    std::vector<SoundRecord> sounds_;
+    std::deque<SoundRecord> sounds_;
     std::map<std::string, std::string> settings_;
 
     double time_ = 0;

@@ -1,6 +1,8 @@
 // A back end that takes part in the frame: physics, animation, particles, audio, drawing.
 #pragma once
 
+#include <limits>
+
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/input/input.h"
@@ -21,6 +23,9 @@ public:
     virtual void dumpState(nlohmann::json& /*dump*/) const {}
     // Sees each input event before the event system; true takes it from the game (overlays above it).
     virtual bool takeInput(const InputEvent& /*e*/) { return false; }
+    // Game seconds until this module has work for a frame: 0 while it is busy every frame (bodies
+    // awake, animations playing, particles alive); infinity when it waits for something else.
+    virtual double workDueIn() const { return std::numeric_limits<double>::infinity(); }
 };
 
 }  // namespace hotel

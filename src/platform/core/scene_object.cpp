@@ -4,6 +4,7 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 
 namespace hotel {
@@ -16,7 +17,14 @@ SceneObject::SceneObject(std::string name) : name_(std::move(name)) { touch(); }
 
 SceneObject::~SceneObject() = default;
 
-void SceneObject::touch() { version_ = ++transformClock; }
+void SceneObject::touch() {
+    version_ = ++transformClock;
+    changed();
+}
+
+void SceneObject::changed() const {
+    if (Engine* e = engine()) e->markChanged();
+}
 
 std::uint64_t SceneObject::transformVersion() const {
     std::uint64_t v = 0;
@@ -39,6 +47,7 @@ bool SceneObject::activeInTree() const {
 void SceneObject::setActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    changed();
     refreshLiveInSubtree();
 }
 
@@ -142,6 +151,7 @@ void SceneObject::setLastSibling() {
         Scene* s = scene_;
         s->addRoot(s->takeRoot(*this));
     }
+    changed();  // the draw order
 }
 
 SceneObject* SceneObject::findChild(std::string_view relativePath) const {

@@ -112,6 +112,9 @@ public:
     // What links to this hold on to; it expires when this is destroyed.
     const Lifetime& linkToken() const { return life_; }
 
+    // Tells the engine that what is drawn here has changed (the visual setters of components call it).
+    void changed() const;
+
 private:
     friend class Scene;
     friend class Engine;

@@ -51,6 +51,10 @@ public:
         std::lock_guard lock(queueMutex_);
         queue_.push_back(e);
     }
+    bool hasQueued() const {
+        std::lock_guard lock(queueMutex_);
+        return !queue_.empty();
+    }
     std::vector<InputEvent> take() {
         std::lock_guard lock(queueMutex_);
         return std::exchange(queue_, {});
@@ -65,7 +69,7 @@ public:
 private:
     friend class EventSystem;
     friend class Engine;
-    std::mutex queueMutex_;
+    mutable std::mutex queueMutex_;
     std::vector<InputEvent> queue_;
     Vec2 pointer_{};
     bool down_ = false;

@@ -5,8 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/scene_io/reflect.h"
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/particles/particle_module.h"
+#include "platform/scene_io/reflect.h"
 
 namespace hotel {
 
@@ -32,7 +34,18 @@ void ParticleEffect::reflect(ClassBuilder<ParticleEffect>& c) {
 }
 HOTEL_REGISTER(ParticleEffect, "ParticleEffect");
 
+ParticleEffect::~ParticleEffect() {
+    if (module_) module_->remove(*this);
+}
+
+void ParticleEffect::onDetached() {
+    if (module_) module_->remove(*this);
+    module_ = nullptr;
+}
+
 void ParticleEffect::onAttached() {
+    module_ = ParticleModule::of(engine());
+    if (module_) module_->add(*this);
     maxParticles = std::clamp(maxParticles, 0, kMaxParticlesCap);
     rate = std::max(rate, 0.0f);
     lifetime = std::max(lifetime, 0.0f);
@@ -43,7 +56,10 @@ void ParticleEffect::onAttached() {
 
 void ParticleEffect::onLiveChanged(bool live) {
     // A hidden effect shows nothing; a playing one goes on emitting when it is shown again.
-    if (!live) particles_.clear();
+    if (!live && !particles_.empty()) {
+        particles_.clear();
+        object().changed();
+    }
 }
 
 void ParticleEffect::startSelf() {
@@ -92,6 +108,7 @@ void ParticleEffect::emit(int count) {
 
 void ParticleEffect::advance(float dt) {
     if (!live()) return;
+    if (!particles_.empty()) object().changed();  // they move, or the last ones vanish
     for (auto& p : particles_) {
         p.age += dt;
         p.velocity.y -= gravity * dt;
@@ -107,6 +124,7 @@ void ParticleEffect::advance(float dt) {
     const int n = static_cast<int>(carry_);
     carry_ -= static_cast<float>(n);
     emit(n);
+    if (!particles_.empty()) object().changed();
     playedFor_ += dt;
     if (duration > 0 && playedFor_ >= duration) playing_ = false;
 }

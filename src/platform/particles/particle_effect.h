@@ -13,6 +13,7 @@ namespace hotel {
 
 template <class T>
 class ClassBuilder;
+class ParticleModule;
 
 struct Particle {
     Vec2 position{};  // world units
@@ -25,6 +26,9 @@ class ParticleEffect : public Component {
 public:
     static constexpr int kMaxParticlesCap = 2000;  // whatever a scene asks, no effect holds more
     static void reflect(ClassBuilder<ParticleEffect>& c);
+
+    ParticleEffect() { drawKind_ = DrawKind::Particles; }
+    ~ParticleEffect() override;
 
     float rate = 20;       // particles per second while playing
     int burst = 0;         // particles at once when play starts
@@ -55,17 +59,22 @@ public:
 
     // Moves the particles and emits new ones; the particle module calls it after physics.
     void advance(float dt);
+    // Live with particles in flight or about to emit: the next frame has work.
+    bool busy() const { return live() && (!particles_.empty() || (playing_ && (burstPending_ || rate > 0))); }
 
     void dump(nlohmann::json& entry) const override;
 
 protected:
     void onAttached() override;
     void onLiveChanged(bool live) override;
+    void onDetached() override;
 
 private:
     void startSelf();
     void emit(int count);
     float uniform(float lo, float hi);
+
+    ParticleModule* module_ = nullptr;
 
     std::vector<Particle> particles_;
     bool playing_ = false;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <box2d/box2d.h>
 
@@ -529,6 +530,14 @@ void PhysicsWorld::afterSequences(float dt) {
         accumulator_ -= kStepSeconds;
     }
     dispatch();  // touches ended by objects destroyed or switched off outside a step
+}
+
+double PhysicsWorld::workDueIn() const {
+    for (const Body* b : bodies_) {
+        const b2Body* body = b->b2_;
+        if (body && body->IsEnabled() && body->IsAwake() && body->GetType() != b2_staticBody) return 0;
+    }
+    return std::numeric_limits<double>::infinity();
 }
 
 void PhysicsWorld::step() {

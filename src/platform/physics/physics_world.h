@@ -58,6 +58,8 @@ public:
     std::uint64_t steps() const { return steps_; }
 
     void afterSequences(float dt) override;
+    // Awake bodies keep frames coming until they settle.
+    double workDueIn() const override;
 
 private:
     friend class Body;

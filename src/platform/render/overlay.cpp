@@ -21,6 +21,11 @@ void OverlayStack::remove(Overlay& overlay) {
     changed();
 }
 
+void OverlayStack::changed() {
+    ++version_;
+    engine_.markChanged();
+}
+
 void OverlayStack::draw(OverlayPainter& painter) const {
     for (auto* o : overlays_) o->draw(painter);
 }

@@ -45,7 +45,7 @@ public:
     bool empty() const { return overlays_.empty(); }
 
     // Overlays call this whenever what they draw changes, so the window draws a new frame.
-    void changed() { ++version_; }
+    void changed();
     std::uint64_t version() const { return version_; }
 
     void draw(OverlayPainter& painter) const;

@@ -96,7 +96,8 @@ void PictureCache::make(const std::string& id, Entry& e) {
     e.scale = scale_;
 }
 
-void PictureCache::collect(bool wait) {
+std::size_t PictureCache::collect(bool wait) {
+    std::size_t installed = 0;
     for (auto& [id, e] : entries_) {
         if (!e.job.valid()) continue;
         if (!wait && e.job.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
@@ -107,8 +108,9 @@ void PictureCache::collect(bool wait) {
         }
         std::string why;
         // A failed background picture keeps showing the scaled one; the next scale change tries again.
-        if (made && e.scale == scale_) install(e, std::move(made), e.picture.nativeSize, why);
+        if (made && e.scale == scale_ && install(e, std::move(made), e.picture.nativeSize, why)) ++installed;
     }
+    return installed;
 }
 
 }  // namespace hotel

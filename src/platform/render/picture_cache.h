@@ -41,7 +41,8 @@ public:
     float scale() const { return scale_; }
     std::size_t size() const { return entries_.size(); }
     // Takes in the pictures the workers have finished; with `wait`, waits for all of them first.
-    void collect(bool wait = false);
+    // Returns how many now show at the new scale.
+    std::size_t collect(bool wait = false);
     std::size_t pending() const;
 
 private:

@@ -84,6 +84,25 @@ void Renderer::updateRasterScale(float scale) {
         pictures_.setScale(scale);
 }
 
+bool Renderer::settling() const { return wantedScale_ > 0 && pictures_.scale() != wantedScale_; }
+
+bool Renderer::poll() {
+    const bool settled = settling() && SDL_GetTicks64() - wantedSince_ >= settleMs_;
+    return pictures_.collect() > 0 || settled;
+}
+
+std::optional<std::uint32_t> Renderer::wakeInMs() const {
+    constexpr std::uint32_t kPictureCheckMs = 15;
+    std::optional<std::uint32_t> wake;
+    if (pictures_.pending() > 0) wake = kPictureCheckMs;
+    if (settling()) {
+        const std::uint64_t waited = SDL_GetTicks64() - wantedSince_;
+        const auto left = static_cast<std::uint32_t>(waited >= settleMs_ ? 0 : settleMs_ - waited);
+        wake = wake ? std::min(*wake, left) : left;
+    }
+    return wake;
+}
+
 void Renderer::draw(Engine& engine) {
     PixelSize out;
     SDL_GetRendererOutputSize(&sdl_, &out.w, &out.h);
@@ -116,9 +135,12 @@ void Renderer::drawTree(SceneObject& o, const Affine& parentToScreen, bool dimme
     if (const auto* button = o.get<Button>(); button && !button->enabled()) dimmed = true;
     for (auto& c : o.components()) {
         if (!c->live()) continue;
-        if (auto* img = dynamic_cast<const Image*>(c.get())) drawImage(*img, m, dimmed);
-        else if (auto* txt = dynamic_cast<const Text*>(c.get())) drawText(*txt, m, dimmed);
-        else if (auto* fx = dynamic_cast<const ParticleEffect*>(c.get())) drawParticles(*fx);
+        switch (c->drawKind()) {
+            case DrawKind::Image: drawImage(static_cast<const Image&>(*c), m, dimmed); break;
+            case DrawKind::Text: drawText(static_cast<const Text&>(*c), m, dimmed); break;
+            case DrawKind::Particles: drawParticles(static_cast<const ParticleEffect&>(*c)); break;
+            case DrawKind::None: break;
+        }
     }
     for (auto* child : o.childList()) drawTree(*child, m, dimmed);
 }
@@ -132,12 +154,12 @@ void Renderer::drawImage(const Image& image, const Affine& m, bool dimmed) {
     if (image.preserveAspect() && pic && pic->nativeSize.y > 0) r = fitAspect(r, pic->nativeSize.x / pic->nativeSize.y);
     SDL_Texture* tex = pic ? pic->texture : nullptr;
 
-    if (image.fillMode() == "horizontal") {
+    if (image.fillMode() == FillMode::Horizontal) {
         if (image.fill() <= 0) return;
         const SDL_Rect src{0, 0, pic ? std::max(1, static_cast<int>(std::lround(pic->w * image.fill()))) : 0,
                            pic ? pic->h : 0};
         drawQuad(tex, pic ? &src : nullptr, horizontalPart(r, image.fill()), m, color);
-    } else if (image.fillMode() == "radial") {
+    } else if (image.fillMode() == FillMode::Radial) {
         const auto fan = radialFan(r, image.fill());
         if (fan.empty()) return;
         fanGeometry(fan, m, color, vertices_, indices_);
@@ -161,9 +183,9 @@ void Renderer::drawText(const Text& text, const Affine& m, bool dimmed) {
     key.text = text.text();
     key.pixelSize = static_cast<int>(std::lround(text.fontSize() * pixelsPerUnit_ / kPixelsPerUnit));
     key.wrapWidth = boxed ? static_cast<int>(std::lround(r.size().x * pixelsPerUnit_)) : 0;
-    key.align = text.align() == "left" ? TTF_WRAPPED_ALIGN_LEFT
-                : text.align() == "right" ? TTF_WRAPPED_ALIGN_RIGHT
-                                        : TTF_WRAPPED_ALIGN_CENTER;
+    key.align = text.align() == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                : text.align() == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                   : TTF_WRAPPED_ALIGN_CENTER;
     const TextImage* img = texts_.get(key);
     if (!img) return;
     const float w = static_cast<float>(img->w) / pixelsPerUnit_, h = static_cast<float>(img->h) / pixelsPerUnit_;

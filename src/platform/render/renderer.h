@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/core/assets.h"
@@ -36,6 +37,12 @@ public:
     // old ones are scaled. Zero: at once (screenshots, tests).
     void setRasterSettleMs(std::uint64_t ms) { settleMs_ = ms; }
 
+    // Between frames: takes in finished pictures; true when the window should be drawn again for them
+    // or for a resize that has settled.
+    bool poll();
+    // Milliseconds until poll may have something (pictures being made, a resize settling); none: never.
+    std::optional<std::uint32_t> wakeInMs() const;
+
     DebugView& debugView() { return debug_; }
     PictureCache& pictures() { return pictures_; }
     TextCache& texts() { return texts_; }
@@ -43,6 +50,7 @@ public:
 
 private:
     void updateRasterScale(float scale);
+    bool settling() const;
     // `dimmed`: inside a disabled button, drawn faded so that a child sees it cannot be pressed.
     void drawTree(SceneObject& o, const Affine& parentToScreen, bool dimmed = false);
     void drawImage(const Image& image, const Affine& m, bool dimmed);

@@ -45,6 +45,30 @@ void SdlInputTranslator::translate(const SDL_Event& e, PixelSize window, PixelSi
             if (e.type == SDL_FINGERUP) finger_.reset();
             break;
         }
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: out.redraw = true; break;
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    out.visible = true;
+                    out.redraw = true;
+                    break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                case SDL_WINDOWEVENT_MINIMIZED: out.visible = false; break;
+                default: break;
+            }
+            break;
+        // A phone's app sent to the background, and back.
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND: out.visible = false; break;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+            out.visible = true;
+            out.redraw = true;
+            break;
         default: break;
     }
 }

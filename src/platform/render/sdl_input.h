@@ -1,5 +1,6 @@
 // Turns SDL window events into the engine's input: mouse and the first finger as pointer events in
-// window pixels, Escape as the back key, and the window's own keys (F11 full screen, F1 debug view).
+// window pixels, Escape as the back key, the window's own keys (F11 full screen, F1 debug view), and
+// what the window and the app are told about being seen (exposed, resized, hidden, minimised, background).
 #pragma once
 
 #include <optional>
@@ -17,6 +18,8 @@ struct WindowInput {
     bool quit = false;
     bool toggleFullScreen = false;
     bool toggleDebug = false;
+    bool redraw = false;           // the window was exposed, resized or shown
+    std::optional<bool> visible;   // the last change of whether anybody can see the game
 };
 
 class SdlInputTranslator {

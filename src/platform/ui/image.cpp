@@ -10,6 +10,30 @@
 
 namespace hotel {
 
+template <>
+struct Codec<FillMode> {
+    static constexpr std::pair<FillMode, const char*> kNames[] = {
+        {FillMode::None, "none"}, {FillMode::Horizontal, "horizontal"}, {FillMode::Radial, "radial"}};
+    static void load(const nlohmann::json& j, FillMode& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+        if (j.is_string())
+            for (auto& [mode, name] : kNames)
+                if (j.get<std::string>() == name) {
+                    v = mode;
+                    return;
+                }
+        ctx.error(ptr, "expected \"none\", \"horizontal\" or \"radial\"");
+    }
+    static void dump(const FillMode& v, nlohmann::json& out) {
+        for (auto& [mode, name] : kNames)
+            if (mode == v) {
+                out = name;
+                return;
+            }
+        out = "none";
+    }
+    static void copy(const FillMode& a, FillMode& b, const CopyMap&) { b = a; }
+};
+
 void Image::reflect(ClassBuilder<Image>& c) {
     c.field("sprite", &Image::sprite_)
         .field("color", &Image::color_)
@@ -21,7 +45,7 @@ void Image::reflect(ClassBuilder<Image>& c) {
 }
 HOTEL_REGISTER(Image, "Image");
 
-void Image::changed() {}
+void Image::changed() { object().changed(); }
 
 void Image::setSprite(SpriteId sprite) {
     sprite_ = std::move(sprite);
@@ -43,8 +67,8 @@ void Image::setFill(float amount) {
     changed();
 }
 
-void Image::setFillMode(std::string mode) {
-    fillMode_ = std::move(mode);
+void Image::setFillMode(FillMode mode) {
+    fillMode_ = mode;
     changed();
 }
 

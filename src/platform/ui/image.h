@@ -1,6 +1,7 @@
 // A picture on an object: sprite, tint with alpha, fill amount, and the area that takes pointer events.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/assets.h"
@@ -12,9 +13,15 @@ namespace hotel {
 template <class T>
 class ClassBuilder;
 
+// How much of a picture shows: all of it, a part from the left, or a sector clockwise from the top.
+// Scene files name them "none", "horizontal" and "radial".
+enum class FillMode : std::uint8_t { None, Horizontal, Radial };
+
 class Image : public Component {
 public:
     static void reflect(ClassBuilder<Image>& c);
+
+    Image() { drawKind_ = DrawKind::Image; }
 
     // What is drawn changes only through these setters, so that the engine sees every change.
     const SpriteId& sprite() const { return sprite_; }
@@ -25,8 +32,8 @@ public:
     void setAlpha(float a);
     float fill() const { return fill_; }
     void setFill(float amount);  // clamped to 0..1
-    const std::string& fillMode() const { return fillMode_; }  // "none", "horizontal" or "radial"
-    void setFillMode(std::string mode);
+    FillMode fillMode() const { return fillMode_; }
+    void setFillMode(FillMode mode);
     bool preserveAspect() const { return preserveAspect_; }
     void setPreserveAspect(bool keep);
     bool hitTestable() const { return hitTestable_; }
@@ -53,7 +60,7 @@ private:
     SpriteId sprite_;
     Color color_{};
     float fill_ = 1.0f;
-    std::string fillMode_ = "none";
+    FillMode fillMode_ = FillMode::None;
     bool preserveAspect_ = false;
     bool hitTestable_ = true;
     Vec2 size_{};

@@ -7,6 +7,30 @@
 
 namespace hotel {
 
+template <>
+struct Codec<TextAlign> {
+    static constexpr std::pair<TextAlign, const char*> kNames[] = {
+        {TextAlign::Left, "left"}, {TextAlign::Center, "center"}, {TextAlign::Right, "right"}};
+    static void load(const nlohmann::json& j, TextAlign& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+        if (j.is_string())
+            for (auto& [align, name] : kNames)
+                if (j.get<std::string>() == name) {
+                    v = align;
+                    return;
+                }
+        ctx.error(ptr, "expected \"left\", \"center\" or \"right\"");
+    }
+    static void dump(const TextAlign& v, nlohmann::json& out) {
+        for (auto& [align, name] : kNames)
+            if (align == v) {
+                out = name;
+                return;
+            }
+        out = "center";
+    }
+    static void copy(const TextAlign& a, TextAlign& b, const CopyMap&) { b = a; }
+};
+
 void Text::reflect(ClassBuilder<Text>& c) {
     c.field("text", &Text::text_)
         .field("fontSize", &Text::fontSize_)
@@ -17,7 +41,7 @@ void Text::reflect(ClassBuilder<Text>& c) {
 }
 HOTEL_REGISTER(Text, "Text");
 
-void Text::changed() {}
+void Text::changed() { object().changed(); }
 
 void Text::setText(std::string text) {
     if (text == text_) return;
@@ -35,8 +59,8 @@ void Text::setColor(Color color) {
     changed();
 }
 
-void Text::setAlign(std::string align) {
-    align_ = std::move(align);
+void Text::setAlign(TextAlign align) {
+    align_ = align;
     changed();
 }
 

@@ -1,6 +1,7 @@
 // A line or block of text on an object, drawn with the game's font.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/component.h"
@@ -11,9 +12,14 @@ namespace hotel {
 template <class T>
 class ClassBuilder;
 
+// Where the lines of a text sit in its box; scene files name them "left", "center" and "right".
+enum class TextAlign : std::uint8_t { Left, Center, Right };
+
 class Text : public Component {
 public:
     static void reflect(ClassBuilder<Text>& c);
+
+    Text() { drawKind_ = DrawKind::Text; }
 
     // What is drawn changes only through these setters, so that the engine sees every change.
     const std::string& text() const { return text_; }
@@ -22,8 +28,8 @@ public:
     void setFontSize(float px);
     const Color& color() const { return color_; }
     void setColor(Color color);
-    const std::string& align() const { return align_; }  // "left", "center" or "right"
-    void setAlign(std::string align);
+    TextAlign align() const { return align_; }
+    void setAlign(TextAlign align);
     bool hitTestable() const { return hitTestable_; }
     void setHitTestable(bool on) { hitTestable_ = on; }
     Vec2 size() const { return size_; }  // reference pixels; zero: the UI rectangle
@@ -40,7 +46,7 @@ private:
     std::string text_;
     float fontSize_ = 36;
     Color color_{0.29f, 0.23f, 0.36f, 1};
-    std::string align_ = "center";
+    TextAlign align_ = TextAlign::Center;
     bool hitTestable_ = false;
     Vec2 size_{};
 };

@@ -1,0 +1,58 @@
+// The frame loop of the window: steps the engine when work is due, draws and presents only when what
+// is drawn has changed, sleeps until the next input or due work, and at most 60 frames a second.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/render/sdl_input.h"
+
+namespace hotel {
+
+class Engine;
+class GameWindow;
+class Renderer;
+class DesktopAppServices;
+
+struct LoopCounts {
+    std::uint64_t steps = 0;   // engine frames run
+    std::uint64_t drawn = 0;   // frames drawn and presented
+    std::uint64_t sleeps = 0;  // waits for input or due work
+};
+
+class WindowLoop {
+public:
+    static constexpr double kMaxFrameTime = 0.1;  // a stall (window drag, debugger) is not a leap in game time
+    static constexpr double kFramePeriod = 1.0 / 60;
+    static constexpr std::uint32_t kLongestSleepMs = 1000;
+
+    WindowLoop(GameWindow& window, Engine& engine, Renderer& renderer, DesktopAppServices* desktop = nullptr);
+    ~WindowLoop();
+    WindowLoop(const WindowLoop&) = delete;
+    WindowLoop& operator=(const WindowLoop&) = delete;
+
+    // Runs until the player or the game quits, or for `seconds` of wall time (benchmarks).
+    void run(std::optional<double> seconds = std::nullopt);
+    const LoopCounts& counts() const { return counts_; }
+
+private:
+    bool handle(const WindowInput& in);  // false: quit
+    std::uint32_t sleepMs(std::uint64_t now, std::uint64_t end) const;
+    void draw();
+
+    GameWindow& window_;
+    Engine& engine_;
+    Renderer& renderer_;
+    DesktopAppServices* desktop_;
+    SdlInputTranslator translator_;
+    std::uint32_t wakeEvent_ = 0;
+    bool vsyncPaces_ = false;  // present waits for a display of at most 60 Hz
+    bool visible_ = true;
+    bool dirty_ = true;        // the window needs a frame whatever the engine says
+    bool busy_ = true;         // the next frame has work at once
+    double dueIn_ = 0;         // game seconds until the next work, when not busy
+    std::uint64_t drawnAt_ = 0;
+    LoopCounts counts_;
+};
+
+}  // namespace hotel

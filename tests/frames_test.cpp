@@ -1,0 +1,293 @@
+// Drawing only on change: what moves the change counter, when the next frame has work, calls posted from
+// other threads, and the window loop that sleeps between them.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <thread>
+
+#include "app/window_loop.h"
+#include "platform/animation/animation_player.h"
+#include "platform/particles/particle_effect.h"
+#include "platform/render/game_window.h"
+#include "platform/render/overlay.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "support/harness.h"
+#include "support/probe.h"
+
+using namespace hotel;
+using hotel::test::Harness;
+
+namespace {
+
+Harness settled(const std::string& scene = "frames_changes") {
+    Harness h(scene, test::fixtureContent());
+    h.frame();
+    h.frame();
+    return h;
+}
+
+struct ChangeCase {
+    const char* name;
+    std::function<void(Harness&)> prepare;  // before the counter is read
+    std::function<void(Harness&)> change;
+};
+
+class ChangeCounter : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(ChangeCounter, MovesForEveryChangeToWhatIsDrawn) {
+    Harness h = settled();
+    if (GetParam().prepare) GetParam().prepare(h);
+    const std::uint64_t before = h->changes();
+    GetParam().change(h);
+    EXPECT_GT(h->changes(), before);
+}
+
+Image& image(Harness& h) { return *h.find("box").get<Image>(); }
+
+// An overlay that draws nothing; being shown is enough of a change.
+struct BlankOverlay final : Overlay {
+    void draw(OverlayPainter&) const override {}
+};
+BlankOverlay blank;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChangeCounter,
+    ::testing::Values(
+        ChangeCase{"move", nullptr, [](Harness& h) { h.find("box").setLocalPosition({1, 1}); }},
+        ChangeCase{"turn", nullptr, [](Harness& h) { h.find("box").setWorldRotation(30); }},
+        ChangeCase{"hide", nullptr, [](Harness& h) { h.find("label").setActive(false); }},
+        ChangeCase{"reparent", nullptr, [](Harness& h) { h.find("label").setParent(&h.find("shelf")); }},
+        ChangeCase{"drawOrder", nullptr, [](Harness& h) { h.find("box").setLastSibling(); }},
+        ChangeCase{"destroy", nullptr, [](Harness& h) { h->destroy(h.find("label")); }},
+        ChangeCase{"enable", [](Harness& h) { image(h).setEnabled(false); },
+                   [](Harness& h) { image(h).setEnabled(true); }},
+        ChangeCase{"imageColour", nullptr, [](Harness& h) { image(h).setColor({1, 0, 0, 1}); }},
+        ChangeCase{"imageAlpha", nullptr, [](Harness& h) { image(h).setAlpha(0.5f); }},
+        ChangeCase{"imageFill", nullptr, [](Harness& h) { image(h).setFill(0.5f); }},
+        ChangeCase{"imageSprite", nullptr, [](Harness& h) { image(h).setSprite({"anim_on"}); }},
+        ChangeCase{"text", nullptr, [](Harness& h) { h.find("label").get<Text>()->setText("bye"); }},
+        ChangeCase{"animationStep", [](Harness& h) { h.find("box").get<AnimationPlayer>()->play("move"); },
+                   [](Harness& h) { h.frame(); }},
+        ChangeCase{"particleAlive", [](Harness& h) {
+                       h.find("tap").get<ParticleEffect>()->play();
+                       h.advance(0.1);
+                   },
+                   [](Harness& h) { h.frame(); }},
+        ChangeCase{"overlay", nullptr, [](Harness& h) { OverlayStack::of(*h.operator->()).add(blank); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChangeCounter, QuietFramesAndUndrawnChangesLeaveItAlone) {
+    Harness h = settled();
+    const std::uint64_t before = h->changes();
+    h.advance(1.0);
+    h.find("box").setLayer(3);
+    h.find("label").setTag("Sign");
+    image(h).setHitTestable(false);
+    h.find("label").get<Text>()->setText("hello");  // the same text
+    h.find("box").get<AnimationPlayer>()->setEnabled(false);
+    h.find("box").get<AnimationPlayer>()->setEnabled(true);
+    const std::uint64_t after = h->changes();
+    h.advance(1.0);
+    EXPECT_EQ(h->changes(), after);
+    // Enabling a component is a change even when it draws nothing; the rest were not.
+    EXPECT_LE(after - before, 2u);
+}
+
+// When the next frame has work, in game seconds.
+struct DueCase {
+    const char* name;
+    const char* scene;
+    std::function<void(Harness&)> act;
+    double due;
+};
+
+class WorkDue : public ::testing::TestWithParam<DueCase> {};
+
+TEST_P(WorkDue, SaysWhenTheNextFrameHasWork) {
+    Harness h = settled(GetParam().scene);
+    if (GetParam().act) GetParam().act(h);
+    const double due = h->workDueIn();
+    if (GetParam().due == Engine::kNoWork) EXPECT_EQ(due, Engine::kNoWork);
+    else EXPECT_NEAR(due, GetParam().due, 1e-6);
+}
+
+void playMove(Harness& h) { h.find("box").get<AnimationPlayer>()->play("move"); }
+void playTap(Harness& h) { h.find("tap").get<ParticleEffect>()->play(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WorkDue,
+    ::testing::Values(
+        DueCase{"atRest", "frames_changes", nullptr, Engine::kNoWork},
+        DueCase{"timer", "frames_changes", [](Harness& h) { h.behaviour<test::Probe>("clock").startTimer(); }, 0.5},
+        DueCase{"timerHalfway", "frames_changes",
+                [](Harness& h) {
+                    h.behaviour<test::Probe>("clock").startTimer();
+                    h.advance(0.25);
+                },
+                0.5 - 15.0 / 60},
+        DueCase{"timerOfHiddenObject", "frames_changes",
+                [](Harness& h) {
+                    h.behaviour<test::Probe>("clock").startTimer();
+                    h.find("clock").setActive(false);
+                    h.frame();
+                },
+                Engine::kNoWork},
+        DueCase{"delayedDestroy", "frames_changes", [](Harness& h) { h->destroy(h.find("label"), 2.0); }, 2.0},
+        DueCase{"animationPlaying", "frames_changes", playMove, 0},
+        DueCase{"animationEnded", "frames_changes",
+                [](Harness& h) {
+                    playMove(h);
+                    h.advance(1.1);
+                },
+                Engine::kNoWork},
+        DueCase{"particlesAlive", "frames_changes", playTap, 0},
+        DueCase{"particlesGone", "frames_changes",
+                [](Harness& h) {
+                    playTap(h);
+                    h.advance(0.2);
+                    h.find("tap").get<ParticleEffect>()->stop();
+                    h.advance(0.6);
+                },
+                Engine::kNoWork},
+        DueCase{"posted", "frames_changes", [](Harness& h) { h->post([] {}); }, 0},
+        DueCase{"input", "frames_changes", [](Harness& h) { h->input().push({InputKind::PointerMove, {1, 1}}); }, 0},
+        DueCase{"load", "frames_changes", [](Harness& h) { h->loadScene("frames_changes"); }, 0},
+        DueCase{"bodyFalling", "physics_fall", nullptr, 0},
+        DueCase{"bodyAtRest", "physics_fall", [](Harness& h) { h.advance(5); }, Engine::kNoWork}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Post, EveryCallRunsOnceOnTheGameThreadInOrderPerThread) {
+    Harness h = settled();
+    constexpr int kThreads = 4, kCalls = 500;
+    const auto gameThread = std::this_thread::get_id();
+    std::map<int, std::vector<int>> seen;  // touched only on the game thread
+    int offThread = 0;
+    std::atomic<int> finished{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kCalls; ++i)
+                h->post([&, t, i] {
+                    if (std::this_thread::get_id() != gameThread) ++offThread;
+                    seen[t].push_back(i);
+                });
+            ++finished;
+        });
+    // Frames go on while the threads post: each call runs at the start of some frame.
+    while (finished < kThreads) h.frame();
+    for (auto& th : threads) th.join();
+    h.frame();
+    EXPECT_EQ(offThread, 0);
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(kThreads));
+    std::vector<int> want(kCalls);
+    for (int i = 0; i < kCalls; ++i) want[i] = i;
+    for (auto& [t, calls] : seen) EXPECT_EQ(calls, want) << "thread " << t;
+}
+
+TEST(Post, RunsBeforeInputAndACallPostedByACallWaitsForTheNextFrame) {
+    Harness h = settled();
+    std::vector<std::string> order;
+    h->post([&] {
+        order.push_back("first");
+        h->post([&] { order.push_back("second"); });
+    });
+    h->post([&] { throw std::runtime_error("the ad network said no"); });
+    h.frame();
+    EXPECT_EQ(order, std::vector<std::string>{"first"});
+    EXPECT_EQ(h.errors().size(), 1u);
+    h.frame();
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST(SoundRecord, KeepsOnlyTheLatestUpToItsLimitAndNoneWithoutOne) {
+    for (std::size_t limit : {std::size_t{0}, std::size_t{3}}) {
+        EngineConfig config;
+        config.contentDir = test::fixtureContent();
+        config.echoLog = false;
+        config.soundRecordLimit = limit;
+        Engine engine(std::move(config));
+        for (int i = 0; i < 5; ++i) engine.recordSound({"clip" + std::to_string(i), "src", 0});
+        ASSERT_EQ(engine.sounds().size(), limit);
+        if (limit) {
+            EXPECT_EQ(engine.sounds().front().clip, "clip2");
+            EXPECT_EQ(engine.sounds().back().clip, "clip4");
+        }
+    }
+}
+
+// The real loop in an offscreen window: it draws when something changed, and otherwise sleeps.
+class WindowLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // SDL's own software renderer: the GL one would load the system's GL drivers into the test.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        ASSERT_TRUE(video.ok()) << SDL_GetError();
+        std::string why;
+        window = GameWindow::open("frames test", false, why);
+        if (!window) GTEST_SKIP() << "no offscreen window here: " << why;
+        h = std::make_unique<Harness>("frames_changes", test::fixtureContent());
+        renderer = std::make_unique<Renderer>(window->renderer(), h->engine().assets(), h->engine().log());
+    }
+    SdlVideo video;
+    std::unique_ptr<GameWindow> window;
+    std::unique_ptr<Harness> h;
+    std::unique_ptr<Renderer> renderer;
+};
+
+TEST_F(WindowLoopTest, AtRestItDrawsOnceAndSleeps) {
+    WindowLoop loop(*window, h->engine(), *renderer);
+    loop.run(0.3);  // the first frame, with its pictures
+    const LoopCounts first = loop.counts();
+    EXPECT_GE(first.drawn, 1u);
+    loop.run(0.5);
+    EXPECT_EQ(loop.counts().drawn, first.drawn);
+    EXPECT_LE(loop.counts().steps - first.steps, 3u);
+    EXPECT_GE(loop.counts().sleeps - first.sleeps, 1u);
+}
+
+TEST_F(WindowLoopTest, WhileSomethingMovesItDrawsAtMostSixtyFramesASecond) {
+    WindowLoop loop(*window, h->engine(), *renderer);
+    loop.run(0.3);
+    const LoopCounts first = loop.counts();
+    const double started = h->engine().time();
+    auto& player = *h->find("box").get<AnimationPlayer>();
+    player.play("move");
+    loop.run(0.5);
+    EXPECT_GE(loop.counts().drawn - first.drawn, 3u);
+    EXPECT_LE(loop.counts().drawn - first.drawn, 32u);
+    // Game time keeps to the clock whether the loop drew or slept.
+    EXPECT_NEAR(h->engine().time() - started, 0.5, 0.1);
+    EXPECT_NEAR(player.stateTime(), 0.5, 0.1);
+}
+
+TEST_F(WindowLoopTest, ATimerDueWhileAsleepFiresOnTime) {
+    auto& clock = h->behaviour<test::Probe>("clock");
+    clock.delay = 0.3f;
+    clock.startTimer();
+    WindowLoop loop(*window, h->engine(), *renderer);
+    loop.run(0.6);
+    ASSERT_EQ(clock.fired.size(), 2u);
+    EXPECT_NEAR(clock.fired[1] - clock.fired[0], 0.3, 0.05);
+    EXPECT_LE(loop.counts().steps, 8u);
+}
+
+TEST_F(WindowLoopTest, AHiddenWindowStepsNothingAndGameTimeStandsStill) {
+    h->find("box").get<AnimationPlayer>()->play("move");
+    SDL_Event hide{};
+    hide.type = SDL_WINDOWEVENT;
+    hide.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    SDL_PushEvent(&hide);
+    WindowLoop loop(*window, h->engine(), *renderer);
+    const double before = h->engine().time();
+    loop.run(0.4);
+    EXPECT_EQ(loop.counts().drawn, 0u);
+    EXPECT_LE(loop.counts().steps, 1u);
+    EXPECT_LE(h->engine().time() - before, 0.05);
+}
+
+}  // namespace
