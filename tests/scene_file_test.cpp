@@ -48,6 +48,7 @@ TEST(SceneFile, OverridesReachIntoTemplatesAtEveryDepthAndLeaveTheRestAlone) {
     EXPECT_FLOAT_EQ(h.find("tree/mid/leaf").get<test::Probe>()->delay, 1);
 }
 
+// probe_nest includes probe_box, read while probe_nest is held: once a read of freed memory under ASan.
 TEST(SceneFile, ATemplateMayIncludeTemplatesAndBeOverriddenThroughThem) {
     Harness h("engine_deep_template", test::fixtureContent());
     EXPECT_FLOAT_EQ(h.find("nest/box/inner").get<test::Probe>()->delay, 5);

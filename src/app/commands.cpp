@@ -5,8 +5,8 @@
 
 #include "app/headless_run.h"
 #include "app/paths.h"
+#include "app/validate.h"
 #include "app/window_play.h"
-#include "platform/scene_io/scene_loader.h"
 
 namespace hotel {
 
@@ -60,16 +60,11 @@ int runCmd(const std::vector<std::string>& a, std::ostream& err) {
 }
 
 int validateCmd(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
-    const std::filesystem::path dir = a.size() > 1 ? std::filesystem::path(a[1]) : contentDir() / "scenes";
-    const AssetCatalog assets({contentDir() / "art"}, {generatedSoundsDir(), contentDir() / "sounds"});
-    SceneLoader loader(assets, dir);
-    auto problems = loader.validate(dir);
-    if (problems.empty()) {
-        out << "every scene file in " << dir.string() << " is good\n";
-        return 0;
+    if (a.size() > 2) {
+        err << "hotel validate: one folder at most\n" << kUsage;
+        return 2;
     }
-    for (auto& p : problems) err << p << "\n";
-    return 1;
+    return validateContent(a.size() > 1 ? std::filesystem::path(a[1]) : contentDir(), out, err);
 }
 }  // namespace
 

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/scene_io/content_file.h"
+
 #include "platform/ui/image.h"
 
 namespace hotel {
@@ -22,7 +24,8 @@ bool parseProperty(const std::string& s, TrackProperty& out) {
     return false;
 }
 
-bool finite(const json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
+// A number that a float holds, and so safe to read as one.
+bool finite(const json& j) { return finiteFloat(j).has_value(); }
 
 // One key's value for a property; false after reporting the problem.
 bool loadValue(const json& j, TrackProperty p, AnimationKey& key, LoadContext& ctx, const std::string& ptr,

@@ -10,6 +10,7 @@
 #include "platform/scene_io/registry.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/scene_io/scene_loader.h"
+#include "platform/services/settings_file.h"
 
 namespace hotel {
 
@@ -45,18 +46,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), events_(*this)
 }
 
 void Engine::loadSettings() {
-    const auto file = config_.contentDir / "settings.json";
-    std::ifstream in(file);
-    if (!in) return;
-    try {
-        const auto doc = nlohmann::json::parse(in, nullptr, true, true);
-        for (auto& [key, value] : doc.items())
-            if (value.is_string()) settings_[key] = value.get<std::string>();
-            else if (value.is_object()) continue;  // a section, read by the service it belongs to
-            else log_.error(file.string() + ": setting '" + key + "' is not a text; ignored");
-    } catch (const nlohmann::json::exception& e) {
-        log_.error(file.string() + ": not valid JSON, settings ignored: " + e.what());
-    }
+    std::vector<std::string> errors;
+    readSettings(config_.contentDir / "settings.json", settings_, errors);
+    for (auto& e : errors) log_.error(e);
 }
 
 std::string Engine::setting(const std::string& key, const std::string& fallback) const {

@@ -18,7 +18,7 @@ class Engine;
 
 class SceneObject {
 public:
-    explicit SceneObject(std::string name = "GameObject");
+    explicit SceneObject(std::string name = "object");
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
     ~SceneObject();

@@ -1,10 +1,9 @@
 // Reads and answers the layer collision table.
 #include "platform/physics/layer_table.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+
+#include "platform/scene_io/content_file.h"
 
 namespace hotel {
 
@@ -25,19 +24,15 @@ void LayerTable::setCollides(int a, int b, bool collide) {
 
 LayerTable LayerTable::load(const std::filesystem::path& file, std::vector<std::string>& errors) {
     LayerTable table;
-    std::ifstream in(file);
-    if (!in) return table;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return table;
     const std::string name = file.string();
     auto fail = [&](const std::string& pointer, const std::string& message) {
         errors.push_back(name + ":" + (pointer.empty() ? "/" : pointer) + ": " + message);
     };
-    std::stringstream text;
-    text << in.rdbuf();
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text.str(), nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
-        fail("", std::string("not valid JSON: ") + e.what());
+    if (auto why = readContentFile(file, doc); !why.empty()) {
+        fail("", why);
         return table;
     }
     const std::size_t before = errors.size();
@@ -46,7 +41,7 @@ LayerTable LayerTable::load(const std::filesystem::path& file, std::vector<std::
         return table;
     }
     for (auto& [key, _] : doc.items())
-        if (key != "noCollision") fail("/" + key, "unknown key '" + key + "'");
+        if (key != "noCollision") fail("/" + escapePointerKey(key), "unknown key '" + key + "'");
     LayerTable read;
     if (doc.contains("noCollision")) {
         const auto& pairs = doc["noCollision"];
@@ -58,13 +53,10 @@ LayerTable LayerTable::load(const std::filesystem::path& file, std::vector<std::
                 fail(p, "expected a pair [layer, layer]");
                 continue;
             }
-            bool ok = true;
+            const auto a = wholeNumberIn(pair[0], 0, kLayers - 1), b = wholeNumberIn(pair[1], 0, kLayers - 1);
             for (std::size_t k = 0; k < 2; ++k)
-                if (!pair[k].is_number_integer() || pair[k].get<int>() < 0 || pair[k].get<int>() >= kLayers) {
-                    fail(p + "/" + std::to_string(k), "a layer is a whole number from 0 to 31");
-                    ok = false;
-                }
-            if (ok) read.setCollides(pair[0].get<int>(), pair[1].get<int>(), false);
+                if (!(k ? b : a)) fail(p + "/" + std::to_string(k), "a layer is a whole number from 0 to 31");
+            if (a && b) read.setCollides(*a, *b, false);
         }
     }
     return errors.size() == before ? read : table;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/scene_io/content_file.h"
 #include "platform/scene_io/field_json.h"
 
 namespace hotel {
@@ -22,9 +23,10 @@ void loadField(const nlohmann::json& j, BodyType& v, LoadContext& ctx, const std
 void loadField(const nlohmann::json& j, NonNegative<float>& v, LoadContext& ctx, const std::string& ptr,
                SceneObject&) {
     if (!j.is_number()) return ctx.error(ptr, "expected a number, got " + std::string(j.type_name()));
-    const float x = j.get<float>();
-    if (!(x >= 0) || !std::isfinite(x)) return ctx.error(ptr, "cannot be negative, got " + j.dump());
-    v.value = x;
+    const auto x = finiteFloat(j);
+    if (!x) return ctx.error(ptr, "number " + j.dump() + " is out of range");
+    if (!(*x >= 0)) return ctx.error(ptr, "cannot be negative, got " + j.dump());
+    v.value = *x;
 }
 
 void loadField(const nlohmann::json& j, NonNegative<Vec2>& v, LoadContext& ctx, const std::string& ptr,

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -18,5 +19,13 @@ std::string readContentFile(const std::filesystem::path& file, nlohmann::json& o
 
 // Parses JSON text (comments allowed) into `out`; returns "" or why not.
 std::string parseContent(const std::string& text, nlohmann::json& out);
+
+// A whole number within lo..hi, compared as read, so that 4294967301 is refused rather than wrapped.
+std::optional<int> wholeNumberIn(const nlohmann::json& j, int lo, int hi);
+// A number that a float holds (a double such as 1e300 would become infinity).
+std::optional<float> finiteFloat(const nlohmann::json& j);
+
+// A JSON object key as a pointer step ("~" and "/" escaped).
+std::string escapePointerKey(const std::string& key);
 
 }  // namespace hotel

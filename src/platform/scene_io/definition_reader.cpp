@@ -8,16 +8,6 @@ using nlohmann::json;
 
 bool isPlainName(const std::string& name);
 
-std::string escapePointerKey(const std::string& key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
-}
-
 void DefinitionReader::error(const std::string& file, const std::string& ptr, const std::string& message) {
     ctx_.setFile(file);
     ctx_.error(ptr, message);

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/scene_io/content_file.h"
 #include "platform/scene_io/load_context.h"
 #include "platform/scene_io/object_def.h"
 
@@ -49,7 +50,5 @@ private:
     std::map<std::string, std::unique_ptr<const nlohmann::json>> templates_;
     std::set<std::string> including_;
 };
-
-std::string escapePointerKey(const std::string& key);
 
 }  // namespace hotel

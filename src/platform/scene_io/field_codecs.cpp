@@ -5,6 +5,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/engine.h"
 #include "platform/render/picture_file.h"
+#include "platform/scene_io/content_file.h"
 #include "platform/scene_io/field_json.h"
 
 namespace hotel {
@@ -22,7 +23,12 @@ bool loadNumbers(const nlohmann::json& j, float* out, std::size_t n, LoadContext
             ctx.error(ptr + "/" + std::to_string(i), "expected a number, got " + typeOf(j[i]));
             return false;
         }
-        out[i] = j[i].get<float>();
+        const auto x = finiteFloat(j[i]);
+        if (!x) {
+            ctx.error(ptr + "/" + std::to_string(i), "number " + j[i].dump() + " is out of range");
+            return false;
+        }
+        out[i] = *x;
     }
     return true;
 }
@@ -69,20 +75,16 @@ void loadField(const nlohmann::json& j, bool& v, LoadContext& ctx, const std::st
 
 void loadField(const nlohmann::json& j, int& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
     if (!j.is_number_integer()) return ctx.error(ptr, "expected a whole number, got " + detail::typeOf(j));
-    // Checked as written, so a value past the range is refused rather than wrapped.
-    constexpr auto lo = std::numeric_limits<int>::min();
-    constexpr auto hi = std::numeric_limits<int>::max();
-    const bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi)
-                                             : j.get<std::int64_t>() >= lo && j.get<std::int64_t>() <= hi;
-    if (!fits) return ctx.error(ptr, "whole number " + j.dump() + " is out of range");
-    v = static_cast<int>(j.get<std::int64_t>());
+    const auto n = wholeNumberIn(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (!n) return ctx.error(ptr, "whole number " + j.dump() + " is out of range");
+    v = *n;
 }
 
 void loadField(const nlohmann::json& j, float& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
     if (!j.is_number()) return ctx.error(ptr, "expected a number, got " + detail::typeOf(j));
-    const double d = j.get<double>();
-    if (!std::isfinite(static_cast<float>(d))) return ctx.error(ptr, "number " + j.dump() + " is out of range");
-    v = static_cast<float>(d);
+    const auto x = finiteFloat(j);
+    if (!x) return ctx.error(ptr, "number " + j.dump() + " is out of range");
+    v = *x;
 }
 
 void loadField(const nlohmann::json& j, std::string& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {

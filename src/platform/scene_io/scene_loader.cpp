@@ -69,10 +69,7 @@ private:
                 if (v.is_string()) obj->setTag(v.get<std::string>());
                 else c.error(o.pointer, "expected a text");
             } else if (key == "layer") {
-                // Compared as read, so 4294967301 is refused rather than wrapped into range.
-                const bool inRange = v.is_number_unsigned() ? v.get<std::uint64_t>() <= 31
-                                     : v.is_number_integer() && v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() <= 31;
-                if (inRange) obj->setLayer(static_cast<int>(v.get<std::int64_t>()));
+                if (auto layer = wholeNumberIn(v, 0, 31)) obj->setLayer(*layer);
                 else c.error(o.pointer, "a layer is a whole number from 0 to 31");
             } else if (key == "active") {
                 if (v.is_boolean()) obj->setActive(v.get<bool>());
@@ -84,8 +81,9 @@ private:
                     else obj->setLocalScale({xy[0], xy[1]});
                 }
             } else if (key == "rotation") {
-                if (v.is_number()) obj->setLocalRotation(v.get<float>());
-                else c.error(o.pointer, "expected degrees as a number");
+                if (auto degrees = finiteFloat(v)) obj->setLocalRotation(*degrees);
+                else c.error(o.pointer, v.is_number() ? "number " + v.dump() + " is out of range"
+                                                      : std::string("expected degrees as a number"));
             } else if (key == "rect") {
                 for (auto& r : def.rect) component(*obj, r);
             } else if (key == "components") {
@@ -105,8 +103,14 @@ private:
             c.error(p, "expected [x, y]");
             return false;
         }
-        xy[0] = v[0].get<float>();
-        xy[1] = v[1].get<float>();
+        for (std::size_t i = 0; i < 2; ++i) {
+            const auto x = finiteFloat(v[i]);
+            if (!x) {
+                c.error(p + "/" + std::to_string(i), "number " + v[i].dump() + " is out of range");
+                return false;
+            }
+            xy[i] = *x;
+        }
         return true;
     }
 
@@ -232,6 +236,7 @@ std::vector<std::string> SceneLoader::validate(const std::filesystem::path& dir)
     for (auto& entry : std::filesystem::directory_iterator(dir, ec))
         if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
     if (ec) return {dir.string() + ": cannot read the folder: " + ec.message()};
+    if (files.empty()) return {dir.string() + ": no scene files (*.json) to check"};
     std::sort(files.begin(), files.end());
     for (auto& f : files) {
         auto r = loadFile(f, f.stem().string(), nullptr);

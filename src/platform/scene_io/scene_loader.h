@@ -26,7 +26,7 @@ public:
     // Loads content/scenes/<name>.json; templates come from content/scenes/templates/<name>.json.
     LoadResult load(const std::string& name, Engine* engine) const;
     LoadResult loadFile(const std::filesystem::path& file, const std::string& sceneName, Engine* engine) const;
-    // Checks every scene file of a folder; returns all problems of all files.
+    // Checks every scene file of a folder; returns all problems of all files (a folder without any is one).
     std::vector<std::string> validate(const std::filesystem::path& dir) const;
 
 private:
