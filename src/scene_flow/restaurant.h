@@ -21,6 +21,11 @@ public:
     // The cached hub, or the first active one in the loaded scenes when the cache is empty or gone.
     static Ref<restaurant> Instance();
 
+    // The fewest pictures each clothing catalogue holds: the garments' numbers run up to these.
+    static constexpr int kDresses = 5;   // each dress catalogue
+    static constexpr int kBoyShoes = 4;  // shoeboy
+    static constexpr int kShoes = 3;     // shoeGirl, shoefemale, shoeMale
+
     Ref<SceneObject> panel1, panel2, panel3, panel4, panel5, panel6, panel8;
     std::vector<SpriteId> dressboy, dressGirl, dressfemale, dressMale;
     std::vector<SpriteId> shoeboy, shoeGirl, shoefemale, shoeMale;

@@ -166,6 +166,18 @@ public:
 
     template <class M>
     ClassBuilder& field(const char* name, M T::*member) { return add(name, member, true); }
+    // A list that a scene must fill with at least `atLeast` entries; fewer, or none, refuse the scene.
+    template <class M>
+    ClassBuilder& field(const char* name, std::vector<M> T::*member, std::size_t atLeast) {
+        add(name, member, true);
+        c_.fields.back().check = [member, name, atLeast](const Component& c) -> std::string {
+            const std::size_t n = (static_cast<const T&>(c).*member).size();
+            if (n >= atLeast) return {};
+            return std::string(name) + " needs at least " + std::to_string(atLeast) + " entries, has " +
+                   std::to_string(n);
+        };
+        return *this;
+    }
     template <class M>
     ClassBuilder& state(const char* name, M T::*member) { return add(name, member, false); }
     ClassBuilder& method(const char* name, void (T::*fn)()) {

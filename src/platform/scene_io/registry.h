@@ -31,6 +31,8 @@ struct FieldInfo {
     // The field's value as the state dump shows it.
     nlohmann::json value(const Component& c) const;
     std::function<void(const Component& from, Component& to, const CopyMap&)> copy;
+    // A content rule checked once the component's fields are loaded: empty when it holds, else the problem.
+    std::function<std::string(const Component&)> check;
 };
 
 struct MethodInfo {

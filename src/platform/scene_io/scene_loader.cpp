@@ -142,6 +142,14 @@ private:
             }
             f->load(comp, value, c, o.pointer);
         }
+        for (auto& f : cls->fields) {
+            if (!f.check) continue;
+            const std::string why = f.check(comp);
+            if (why.empty()) continue;
+            auto given = def.keys.find(f.name);
+            if (given != def.keys.end()) at(given->second.file).error(given->second.pointer, why);
+            else at(def.entry.file).error(p, why);
+        }
     }
 
     LoadContext& ctx_;

@@ -1,0 +1,57 @@
+#include "play/triggerfloor.h"
+
+#include "locations/room1.h"
+#include "platform/animation/animation_player.h"
+#include "platform/core/engine.h"
+#include "platform/physics/body.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/contact.h"
+#include "platform/physics/physics_world.h"
+#include "platform/scene_io/reflect.h"
+
+namespace hotel {
+
+HOTEL_REGISTER(Triggerfloor, "Triggerfloor");
+
+namespace {
+// Layer of a draggable item from its release until one of its contacts ends.
+constexpr int kReleasedItemLayer = 6;
+}  // namespace
+
+SceneObject& Triggerfloor::character() {
+    SceneObject* legs = object().parent();
+    SceneObject* character = legs ? legs->parent() : nullptr;
+    if (!character) throw BrokenReference("character two levels up", false);
+    return *character;
+}
+
+void Triggerfloor::onTriggerBegin(const Contact& contact) {
+    SceneObject& touched = *contact.other;
+    const bool feet = object().name() == "shoes";
+
+    if (feet && touched.compareTag("floor")) {
+        character().ref<Body>().label("character body")->setConstraints(Freeze::All);
+        start(wait());
+    }
+    if (feet && touched.name() == "jumperImage") {
+        character().setParent(&touched);
+        touched.ref<AnimationPlayer>().label("jumper animation player")->setEnabled(true);
+    }
+    if (touched.layer() == kReleasedItemLayer) {
+        auto theirs = touched.ref<Collider>().label("touched collider");
+        auto mine = object().ref<Collider>().label("foot trigger collider");
+        PhysicsWorld::of(engine())->ignore(*theirs, *mine);
+    }
+    if (touched.name() == "stage") {
+        character().setLocalScale({kStageScale, kStageScale});
+        character().setParent(&touched);
+        room1::isMic = true;
+    }
+}
+
+Sequence Triggerfloor::wait() {
+    co_await hotel::wait(kColliderBackSeconds);
+    character().ref<BoxCollider>().label("character box collider")->setEnabled(true);
+}
+
+}  // namespace hotel

@@ -1,0 +1,198 @@
+// Dressing characters on the real hotel scene: garments taken from the wardrobes and dragged onto the
+// matching pieces of a character waiting in the grid.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/physics/collider.h"
+#include "platform/ui/image.h"
+#include "play/dress_holder.h"
+#include "scene_flow/restaurant.h"
+#include "support/harness.h"
+
+using namespace hotel;
+using hotel::test::Harness;
+
+namespace {
+
+// The way from the reception to the place that holds a wardrobe.
+void walkTo(Harness& h, const std::string& panel) {
+    auto go = [&](const std::string& control) {
+        h.press(control);
+        h.advance(1.1);
+    };
+    go("upStairsButton");
+    go("corridorButton");
+    if (panel == "panel3") return;
+    const std::string room = panel == "panel4" ? "1" : panel == "panel5" ? "2" : "3";
+    h.press("door" + room + "Button");
+    go("room" + room);
+}
+
+void openGrid(Harness& h) {
+    h.press("characterButton");
+    h.advance(0.6);
+}
+
+const SpriteId& spriteOf(Harness& h, const std::string& path) { return h.find(path).get<Image>()->sprite(); }
+const Image& imageOf(Harness& h, const std::string& path) { return *h.find(path).get<Image>(); }
+
+struct Garment {
+    const char* name;
+    const char* panel;
+    const char* slot;       // under the panel's wardrobe
+    const char* character;  // in the grid
+    const char* piece;      // under the character's standing figure
+    int sittingChild;       // 1 shoes, 2 dress, 0 none
+    const char* sittingPicture;
+};
+
+const Garment kGarments[] = {
+    {"BoyDress", "panel4", "slotBoyDress3", "boy1", "boydress", 2, "dress_boy_2"},
+    {"BoyShoes", "panel4", "slotBoyShoes4", "boy2", "shoes", 1, "shoe_boy_3"},
+    {"BoyCap", "panel4", "slotBoyCap", "boy1", "cap", 0, nullptr},
+    {"Muffler", "panel4", "slotMufflerRed", "woman1", "muffler", 0, nullptr},
+    {"GirlDress", "panel5", "slotGirlDress5", "girl2", "girldress", 2, "dress_girl_4"},
+    {"GirlShoes", "panel5", "slotGirlShoes2", "girl1", "shoes", 1, "shoe_girl_1"},
+    {"GirlCap", "panel5", "slotGirlCap", "girl1", "cap", 0, nullptr},
+    {"WomanDress", "panel6", "slotWomanDress1", "woman2", "femaledress", 2, "dress_woman_0"},
+    {"WomanShoes", "panel6", "slotWomanShoes3", "woman1", "shoes", 1, "shoe_woman_2"},
+    {"WomanCap", "panel6", "slotWomanCap", "woman1", "cap", 0, nullptr},
+    {"ManDress", "panel3", "slotManDress4", "man1", "maledress", 2, "dress_man_3"},
+    {"ManShoes", "panel3", "slotManShoes1", "man2", "shoes", 1, "shoe_man_0"},
+    {"ManCap", "panel3", "slotManCap", "man2", "cap", 0, nullptr},
+};
+
+void PrintTo(const Garment& g, std::ostream* os) { *os << g.name; }
+
+// The errors of the dressing itself; other things in a room may have their own to say.
+std::vector<std::string> dressingErrors(Harness& h) {
+    std::vector<std::string> out;
+    for (const auto& e : h.errors())
+        if (e.find("DressHolder") != std::string::npos || e.find("garment") != std::string::npos) out.push_back(e);
+    return out;
+}
+
+class Dressing : public testing::TestWithParam<Garment> {};
+
+std::string slotPath(const Garment& g) { return std::string(g.panel) + "/dropLayer/wardrobe/" + g.slot; }
+std::string piecePath(const Garment& g) { return std::string(g.character) + "/stand/" + g.piece; }
+
+TEST_P(Dressing, ThePieceTakesTheGarmentAndTheGarmentGoesHome) {
+    const Garment& g = GetParam();
+    Harness h("RestaurantScene");
+    walkTo(h, g.panel);
+    openGrid(h);
+    const std::string slot = slotPath(g), garment = slot + "/garment";
+    const SpriteId picture = spriteOf(h, slot);
+    const std::string sitting = std::string(g.character) + "/sit";
+    const SpriteId sittingBefore = spriteOf(h, sitting + "/dress");
+    const SpriteId shoesBefore = spriteOf(h, sitting + "/shoes");
+    const auto effectsBefore = h.effects().size();
+
+    h.drag(garment, piecePath(g), 0.4);
+    h.advance(0.1);
+
+    EXPECT_EQ(spriteOf(h, piecePath(g)), picture);
+    EXPECT_TRUE(imageOf(h, piecePath(g)).enabled());
+    SceneObject& item = h.find(garment);
+    EXPECT_EQ(item.parent(), &h.find(slot));
+    EXPECT_NEAR(item.localPosition().x, 0, 1e-4);
+    EXPECT_NEAR(item.localPosition().y, 0, 1e-4);
+    EXPECT_EQ(imageOf(h, garment).color(), (Color{0, 0, 0, 0}));
+    EXPECT_TRUE(imageOf(h, slot).enabled());
+    EXPECT_FALSE(item.get<BoxCollider>()->enabled());
+    EXPECT_FALSE(item.get<DressHolder>()->enabled());
+    if (g.sittingChild == 2) EXPECT_EQ(spriteOf(h, sitting + "/dress").id, g.sittingPicture);
+    else EXPECT_EQ(spriteOf(h, sitting + "/dress"), sittingBefore);
+    if (g.sittingChild == 1) EXPECT_EQ(spriteOf(h, sitting + "/shoes").id, g.sittingPicture);
+    else EXPECT_EQ(spriteOf(h, sitting + "/shoes"), shoesBefore);
+    EXPECT_EQ(h.effects().size(), effectsBefore) << "dressing is silent";
+    EXPECT_EQ(dressingErrors(h), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, Dressing, testing::ValuesIn(kGarments),
+                         [](const testing::TestParamInfo<Garment>& i) { return std::string(i.param.name); });
+
+TEST(Dressing, AGarmentOnTheWrongPieceStaysWhereTheFingerLeftIt) {
+    Harness h("RestaurantScene");
+    walkTo(h, "panel4");
+    openGrid(h);
+    const std::string slot = "panel4/dropLayer/wardrobe/slotBoyDress3";
+    SceneObject& item = h.find(slot + "/garment");
+    h.drag(slot + "/garment", "girl1/stand/girldress", 0.4);
+    h.advance(0.3);
+    EXPECT_EQ(item.parent(), &h.find("panel4/garmentLayer"));
+    EXPECT_EQ(item.get<Image>()->color(), (Color{1, 1, 1, 1}));
+    EXPECT_TRUE(item.get<DressHolder>()->enabled());
+    EXPECT_FALSE(imageOf(h, slot).enabled()) << "the slot looks empty until the garment is worn";
+    EXPECT_EQ(spriteOf(h, "girl1/stand/girldress").id, "blank");
+    EXPECT_EQ(spriteOf(h, "girl1/sit/dress").id, "blank");
+    EXPECT_EQ(spriteOf(h, "girl1/stand/boydress").id, "blank") << "a girl's boy piece is switched off";
+}
+
+TEST(Dressing, AGarmentRestsTwoSecondsInItsSlotThenCanBeTakenAgain) {
+    Harness h("RestaurantScene");
+    walkTo(h, "panel4");
+    openGrid(h);
+    const std::string slot = "panel4/dropLayer/wardrobe/slotBoyDress1", garment = slot + "/garment";
+    SceneObject& item = h.find(garment);
+    h.drag(garment, "boy1/stand/boydress", 0.3);
+    h.advance(0.5);
+    h.dragTo(garment, {700, 500}, 0.3);
+    EXPECT_EQ(item.parent(), &h.find(slot)) << "a drag within the rest does nothing";
+    h.advance(1.5);
+    EXPECT_TRUE(item.get<DressHolder>()->enabled());
+    h.dragTo(garment, {700, 500}, 0.3);
+    EXPECT_EQ(item.parent(), &h.find("panel4/garmentLayer"));
+    EXPECT_NEAR(item.worldPosition().x, 700.0f / 72 - 10, 0.05f) << "it follows the finger";
+}
+
+TEST(Dressing, TheRestEndsEvenWhenThePlaceIsLeftDuringIt) {
+    Harness h("RestaurantScene");
+    walkTo(h, "panel4");
+    openGrid(h);
+    const std::string garment = "panel4/dropLayer/wardrobe/slotBoyCap/garment";
+    h.drag(garment, "boy1/stand/cap", 0.3);
+    h.press("roombtn");  // the room is hidden a second later, within the rest
+    h.advance(2.5);
+    EXPECT_TRUE(h.find(garment).get<DressHolder>()->enabled());
+}
+
+TEST(Dressing, ANumberPastItsCatalogueLeavesTheSittingFigureAndSaysWhich) {
+    Harness h("RestaurantScene");
+    walkTo(h, "panel4");
+    openGrid(h);
+    restaurant::Instance()->dressboy.resize(2);  // a catalogue cut short at run time
+    const std::string garment = "panel4/dropLayer/wardrobe/slotBoyDress3/garment";
+    h.drag(garment, "boy1/stand/boydress", 0.3);
+    h.advance(0.1);
+    EXPECT_EQ(spriteOf(h, "boy1/stand/boydress"), spriteOf(h, "slotBoyDress3"));
+    EXPECT_EQ(spriteOf(h, "boy1/sit/dress").id, "blank");
+    const auto errors = dressingErrors(h);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("slotBoyDress3/garment"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("dressboy"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(" 3 "), std::string::npos) << errors[0];
+}
+
+TEST(Dressing, NumbersOutsideTheRowLeaveTheSittingFigure) {
+    Harness h("RestaurantScene");
+    walkTo(h, "panel5");
+    openGrid(h);
+    // girls' shoes run to 3 and dresses from 1: neither 4 nor 0 names a sitting picture
+    h.find("slotGirlShoes1/garment").get<DressHolder>()->dress = 4;
+    h.find("slotGirlDress1/garment").get<DressHolder>()->dress = 0;
+    h.drag("slotGirlShoes1/garment", "girl1/stand/shoes", 0.3);
+    h.drag("slotGirlDress1/garment", "girl1/stand/girldress", 0.3);
+    h.advance(0.1);
+    EXPECT_EQ(spriteOf(h, "girl1/stand/shoes"), spriteOf(h, "slotGirlShoes1"));
+    EXPECT_EQ(spriteOf(h, "girl1/stand/girldress"), spriteOf(h, "slotGirlDress1"));
+    EXPECT_EQ(spriteOf(h, "girl1/sit/shoes").id, "blank");
+    EXPECT_EQ(spriteOf(h, "girl1/sit/dress").id, "blank");
+    EXPECT_EQ(dressingErrors(h), std::vector<std::string>{});
+}
+
+}  // namespace
