@@ -9,13 +9,18 @@
 
 namespace hotel::bench {
 namespace {
-std::map<std::string, double>& ratios() {
-    static std::map<std::string, double> table;
+struct Reported {
+    double value;
+    std::string note;
+};
+
+std::map<std::string, Reported>& ratios() {
+    static std::map<std::string, Reported> table;
     return table;
 }
 }  // namespace
 
-void reportRatio(const std::string& name, double value) { ratios()[name] = value; }
+void reportRatio(const std::string& name, double value, const std::string& note) { ratios()[name] = {value, note}; }
 
 }  // namespace hotel::bench
 
@@ -24,6 +29,10 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (auto& [name, value] : hotel::bench::ratios()) std::printf("ratio %s %.3f\n", name.c_str(), value);
+    for (auto& [name, r] : hotel::bench::ratios()) {
+        std::printf("ratio %s %.3f", name.c_str(), r.value);
+        if (!r.note.empty()) std::printf(" (%s)", r.note.c_str());
+        std::printf("\n");
+    }
     return 0;
 }

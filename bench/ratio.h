@@ -6,6 +6,7 @@
 namespace hotel::bench {
 
 // Records a ratio; the line is printed once all benchmarks have run (the last value of a name wins).
-void reportRatio(const std::string& name, double value);
+// A note (a figure that explains the ratio) is printed after the value, in brackets.
+void reportRatio(const std::string& name, double value, const std::string& note = {});
 
 }  // namespace hotel::bench
