@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/paths.h"
+#include "platform/ads/desktop_ad_network.h"
 #include "platform/animation/animation_module.h"
 #include "platform/audio/audio_module.h"
 #include "platform/core/engine.h"
@@ -40,6 +41,7 @@ std::unique_ptr<Engine> makeEngine(EngineKind kind, const SetupOptions& options)
     // Animation first: particles start where the animated object is this frame.
     engine->addModule(std::make_unique<AnimationModule>(*engine));
     engine->addModule(std::make_unique<ParticleModule>(*engine));
+    DesktopAdNetwork::addTo(*engine);
     return engine;
 }
 

@@ -63,7 +63,8 @@ Engine::~Engine() {
     graveyard_.clear();
     current_.reset();
     kept_.reset();
-    modules_.clear();
+    // Last added first: a module may use one that was there before it (the ad network its overlay stack).
+    while (!modules_.empty()) modules_.pop_back();
     if (tempDir_) {
         std::error_code ec;
         std::filesystem::remove_all(*tempDir_, ec);
