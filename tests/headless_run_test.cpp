@@ -1,5 +1,9 @@
 // `hotel run`: scripted input against the demo scene, the state dump, and the ways a run is refused.
+#include <sys/resource.h>
+
+#include <csignal>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -81,6 +85,56 @@ TEST_F(Run, BadScriptsAndOptionsAreRefused) {
     std::ostringstream out, e;
     EXPECT_EQ(runCommand({"run", "--scene", "no_such_scene"}, out, e), 1);
     EXPECT_EQ(runCommand({"run"}, out, e), 2);
+    for (const char* s : {"inf", "86400.5", "1e9"}) {
+        EXPECT_EQ(run("", {"--seconds", s}), 2) << s;
+        EXPECT_NE(err.str().find("--seconds"), std::string::npos) << err.str();
+    }
+}
+
+// Files may not grow past `bytes` while alive, as on a full disk (writes fail, no signal).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousSignal_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previousSignal_)(int) = nullptr;
+};
+
+TEST_F(Run, AnOutputThatCannotBeWrittenWholeFailsAndKeepsTheOldFile) {
+    for (const char* option : {"--dump-state", "--screenshot"}) {
+        const auto file = dir / "out";
+        std::ofstream(file) << "old";
+        std::ofstream(dir / "in.txt") << "";
+        std::ostringstream out;
+        err.str("");
+        int code = 0;
+        {
+            FileSizeLimit full(64);
+            code = runCommand({"run", "--scene", "demo", "--input", (dir / "in.txt").string(), option, file.string()},
+                              out, err);
+        }
+        EXPECT_EQ(code, 1) << option;
+        EXPECT_NE(err.str().find("cannot write " + file.string()), std::string::npos) << err.str();
+        std::ifstream in(file);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old") << option;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2) << "a temporary was left";
+    }
+}
+
+TEST_F(Run, AScriptWithAUtf8MarkPlays) {
+    ASSERT_EQ(run("\xEF\xBB\xBFtap lampButton\n"), 0) << err.str();
+    EXPECT_EQ(dump()["selected"], "lampButton");
 }
 
 }  // namespace

@@ -105,8 +105,23 @@ TEST(Script, WaitRoundsUpToWholeFrames) {
         const auto script = hotel::parseScript(std::string("wait ") + c.seconds, "w");
         EXPECT_EQ(script.steps.at(0).frames(), c.frames) << c.seconds;
     }
-    const auto huge = hotel::parseScript("wait 99999999999999999999", "w");
-    EXPECT_GT(huge.steps.at(0).frames(), 0);
+    const auto day = hotel::parseScript("wait 86400", "w");  // the longest a run may play
+    EXPECT_EQ(day.steps.at(0).frames(), 86400 * 60);
+}
+
+TEST(Script, AUtf8MarkIsSkippedAndUtf16IsRefused) {
+    const auto marked = hotel::parseScript("\xEF\xBB\xBFwait 1\ntap a\n", "s.txt");
+    ASSERT_EQ(marked.steps.size(), 2u);
+    EXPECT_EQ(marked.steps[0].kind, hotel::Step::Wait);
+    const std::string utf16[] = {"\xFF\xFEw\0a\0", "\xFE\xFF\0w\0a", std::string("w\0a\0i\0t\0", 8)};
+    for (const auto& text : utf16) {
+        try {
+            hotel::parseScript(text, "s.txt");
+            ADD_FAILURE() << "accepted UTF-16";
+        } catch (const hotel::ScriptError& e) {
+            EXPECT_STREQ(e.what(), "s.txt:1: the file is UTF-16 (or holds zero bytes); scripts are UTF-8 text");
+        }
+    }
 }
 
 TEST(Script, MalformedLinesReportFileLineAndMessage) {
@@ -155,6 +170,10 @@ TEST(Script, MalformedLinesReportFileLineAndMessage) {
         {"drag a -> b 1 2", "s.txt:1: extra text after the event: '2'"},
         {"key back now", "s.txt:1: extra text after the event: 'now'"},
         {"tap \"a\" \"b\"", "s.txt:1: extra text after the event: '\"b\"'"},
+        {"wait 1000000000", "s.txt:1: longer than a day of game time (at most 86400 seconds)"},
+        {"drag a -> b 86401", "s.txt:1: longer than a day of game time (at most 86400 seconds)"},
+        {"wait 86400\ntap a", "s.txt:2: the script runs past a day of game time (86400 seconds)"},
+        {"\xEF\xBB\xBFjump", "s.txt:1: unknown command 'jump'"},
     };
     for (const auto& c : cases) {
         try {

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/headless_run.h"
+#include "app/script.h"
 #include "app/paths.h"
 #include "app/validate.h"
 #include "app/window_play.h"
@@ -37,6 +38,10 @@ int runCmd(const std::vector<std::string>& a, std::ostream& err) {
         else if (k == "--seconds") {
             if (!parseDouble(v, o.seconds)) {
                 err << "hotel run: --seconds needs a number of seconds, got '" << v << "'\n";
+                return 2;
+            }
+            if (o.seconds > kMaxRunSeconds) {
+                err << "hotel run: --seconds is at most 86400 (a day of game time), got '" << v << "'\n";
                 return 2;
             }
         } else if (k == "--seed") {

@@ -1,12 +1,12 @@
 #include "app/headless_run.h"
 
 #include <cmath>
-#include <fstream>
 #include <ostream>
 
 #include "app/engine_setup.h"
 #include "platform/core/engine.h"
 #include "platform/scene_io/state_dump.h"
+#include "platform/services/whole_file.h"
 
 namespace hotel {
 
@@ -103,10 +103,9 @@ int runHeadless(const RunOptions& options, std::ostream& err) {
     runUntil(*engine, options.seconds);
     if (options.screenshot && !writeScreenshot(*engine, *options.screenshot, err)) return 1;
     if (options.dumpState) {
-        std::ofstream out(*options.dumpState);
-        out << stateDump(*engine).dump(2) << "\n";
-        if (!out) {
-            err << "hotel run: cannot write " << options.dumpState->string() << "\n";
+        const auto text = stateDump(*engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        if (auto why = writeOutputFile(*options.dumpState, text); !why.empty()) {
+            err << "hotel run: cannot write " << options.dumpState->string() << ": " << why << "\n";
             return 1;
         }
     }

@@ -1,6 +1,7 @@
 // The scripted-input parser: one event per line, failing with file:line: message.
 #include "app/script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -127,7 +128,19 @@ Target target(Line& line, const std::string& after) {
 double seconds(Line& line, const std::string& missing) {
     const Token* token = line.peek();
     if (!token) line.fail(missing);
-    return number(line, line.take());
+    const double s = number(line, line.take());
+    if (s > kMaxRunSeconds) line.fail("longer than a day of game time (at most 86400 seconds)");
+    return s;
+}
+
+// The frames a step takes as it plays.
+long long stepFrames(const Step& step) {
+    switch (step.kind) {
+        case Step::Wait: return step.frames();
+        case Step::Tap: return 2;
+        case Step::Drag: return std::max(1, step.frames()) + 2LL;
+        default: return 1;
+    }
 }
 
 Step parseLine(Line& line, int lineNumber) {
@@ -187,6 +200,15 @@ ScriptError::ScriptError(std::string file, int line, std::string message)
 Script parseScript(std::string_view text, std::string fileName) {
     Script script;
     script.file = std::move(fileName);
+    // Editors may save text with a UTF-8 mark first; UTF-16 (a mark of FF FE or FE FF, or zero bytes) is
+    // another encoding and is refused as such.
+    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+    if (text.substr(0, kUtf8Mark.size()) == kUtf8Mark) text.remove_prefix(kUtf8Mark.size());
+    if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF" ||
+        text.find('\0') != std::string_view::npos)
+        throw ScriptError(script.file, 1, "the file is UTF-16 (or holds zero bytes); scripts are UTF-8 text");
+    constexpr long long kMaxFrames = static_cast<long long>(kMaxRunSeconds) * kScriptFramesPerSecond;
+    long long frames = 0;
     int lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;
@@ -194,7 +216,10 @@ Script parseScript(std::string_view text, std::string fileName) {
         const std::string_view lineText = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         Line line(script.file, lineNumber, lineText);
-        if (!line.empty()) script.steps.push_back(parseLine(line, lineNumber));
+        if (line.empty()) continue;
+        script.steps.push_back(parseLine(line, lineNumber));
+        frames += stepFrames(script.steps.back());
+        if (frames > kMaxFrames) line.fail("the script runs past a day of game time (86400 seconds)");
     }
     return script;
 }

@@ -52,6 +52,8 @@ private:
 inline constexpr double kScriptScreenWidth = 1440;
 inline constexpr double kScriptScreenHeight = 720;
 inline constexpr int kScriptFramesPerSecond = 60;
+// A scripted run plays at most a day of game time: its script and its --seconds.
+inline constexpr double kMaxRunSeconds = 24 * 60 * 60;
 
 // Throws ScriptError at the first line that does not parse.
 Script parseScript(std::string_view text, std::string fileName);

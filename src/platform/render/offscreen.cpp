@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-#include <SDL_image.h>
+#include <stb_image_write.h>
+
+#include "platform/services/whole_file.h"
 
 namespace hotel {
 
@@ -34,9 +36,22 @@ SDL_Color OffscreenCanvas::pixel(int x, int y) const {
 }
 
 bool OffscreenCanvas::savePng(const std::filesystem::path& file, std::string& why) const {
-    if (IMG_SavePNG(surface_.get(), file.c_str()) == 0) return true;
-    why = IMG_GetError();
-    return false;
+    // Encoded in memory and written whole, so a full disk is an error rather than a cut picture.
+    const SurfacePtr rgba(SDL_ConvertSurfaceFormat(surface_.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) {
+        why = SDL_GetError();
+        return false;
+    }
+    std::string png;
+    auto append = [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, rgba->w, rgba->h, 4, rgba->pixels, rgba->pitch)) {
+        why = "cannot encode the picture";
+        return false;
+    }
+    why = writeOutputFile(file, png);
+    return why.empty();
 }
 
 }  // namespace hotel

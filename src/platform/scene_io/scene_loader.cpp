@@ -212,6 +212,16 @@ LoadResult SceneLoader::load(const std::string& name, Engine* engine) const {
 }
 
 LoadResult SceneLoader::loadFile(const std::filesystem::path& file, const std::string& sceneName, Engine* engine) const {
+    // Every check reads values only after testing their kind; should one slip, it is still a load error.
+    try {
+        return loadChecked(file, sceneName, engine);
+    } catch (const nlohmann::json::exception& e) {
+        return {nullptr, {file.string() + ":/: cannot be read as a scene: " + e.what()}};
+    }
+}
+
+LoadResult SceneLoader::loadChecked(const std::filesystem::path& file, const std::string& sceneName,
+                                    Engine* engine) const {
     const std::string fname = file.string();
     json doc;
     if (auto why = readContentFile(file, doc); !why.empty()) return {nullptr, {fname + ":/: " + why}};

@@ -30,6 +30,7 @@ public:
     std::vector<std::string> validate(const std::filesystem::path& dir) const;
 
 private:
+    LoadResult loadChecked(const std::filesystem::path& file, const std::string& sceneName, Engine* engine) const;
     const AssetCatalog& assets_;
     std::filesystem::path scenesDir_;
 };

@@ -1,4 +1,4 @@
-// Stored preferences: loading, and the temp-file-fsync-rename write.
+// Stored preferences: loading, and saving them whole (whole_file.h).
 #include "platform/services/prefs.h"
 
 #include <SDL.h>
@@ -16,32 +16,13 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/services/whole_file.h"
+
 namespace hotel {
 
 namespace {
 
 std::string errnoText(int error) { return std::generic_category().message(error); }
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// The rename is only durable once the directory entry itself reaches the disk.
-int syncDirectory(const std::filesystem::path& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    const int result = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return result;
-}
 
 // Names that mkostemp makes from "<file>.XXXXXX".
 bool isTemporaryOf(const std::string& name, const std::string& file) {
@@ -181,23 +162,11 @@ void Prefs::save() {
     }
     if (!moveUnreadableAside()) return;
 
-    const auto dir = file_.parent_path().empty() ? std::filesystem::path(".") : file_.parent_path();
-    std::string tempName = (dir / (file_.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
-    if (fd < 0) {
-        writeFailed("cannot write (" + errnoText(errno) + "); kept in memory only");
-        return;
-    }
-
-    int error = 0;
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && std::rename(tempName.c_str(), file_.c_str()) != 0) error = errno;
-    if (error != 0) {
-        ::unlink(tempName.c_str());
+    if (const int error = replaceFile(file_, bytes); error != 0) {
         writeFailed("cannot write (" + errnoText(error) + "); kept in memory only");
         return;
     }
+    const auto dir = file_.parent_path().empty() ? std::filesystem::path(".") : file_.parent_path();
     if (const int dirError = syncDirectory(dir); dirError != 0) {
         writeFailed("written, but the folder could not be flushed (" + errnoText(dirError) + ")");
     }
