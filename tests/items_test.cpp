@@ -1,0 +1,216 @@
+// Items on the real hotel scene: picked up, carried and dropped like a finger would, and what they do
+// when they touch lips, hands, plates, characters, the towel holder, the knock toy, the desk and the floor.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/animation/animation_player.h"
+#include "platform/physics/body.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/ui/image.h"
+#include "play/applicator_listener.h"
+#include "scene_flow/restaurant.h"
+#include "support/harness.h"
+
+using namespace hotel;
+using hotel::test::Harness;
+
+namespace {
+
+enum class Place { Reception, Cafe, Room1, Room2, Room3 };
+
+void walkTo(Harness& h, Place place) {
+    auto go = [&](const std::string& control) {
+        h.press(control);
+        h.advance(1.0);
+    };
+    if (place == Place::Reception) return;
+    go("upStairsButton");
+    if (place == Place::Cafe) return;
+    go("corridorButton");
+    const std::string n = place == Place::Room1 ? "1" : place == Place::Room2 ? "2" : "3";
+    h.press("door" + n + "Button");
+    go("room" + n);
+}
+
+Vec2 toReference(Vec2 world) { return {(world.x + 10) * kPixelsPerUnit, (5 - world.y) * kPixelsPerUnit}; }
+Vec2 topOf(Harness& h, const std::string& path) {
+    auto bounds = h.tryFind(path, true)->get<Collider>()->worldBounds();
+    return {bounds->centre().x, bounds->max.y};
+}
+
+Vec2 screenAt(Harness& h, Vec2 world) {
+    const Viewport& vp = h->viewport();
+    const Vec2 ref = toReference(world);
+    return {vp.x + ref.x * vp.w / kReferenceWidth, vp.y + ref.y * vp.h / kReferenceHeight};
+}
+
+// Picks an item up, lifts it clear of what it stands on, carries it to a world point and lets go there.
+void carry(Harness& h, const std::string& item, Vec2 world) {
+    const Vec2 from = h.screenOf(item);
+    const Vec2 lifted = from + Vec2{0, -1.5f * kPixelsPerUnit * h->viewport().h / kReferenceHeight};
+    const Vec2 to = screenAt(h, world);
+    auto push = [&](InputKind kind, Vec2 at) {
+        h->input().push({kind, at});
+        h.frame();
+    };
+    push(InputKind::PointerDown, from);
+    for (int i = 1; i <= 10; ++i) { push(InputKind::PointerMove, from + (lifted - from) * (i / 10.0f)); }
+    for (int i = 1; i <= 20; ++i) push(InputKind::PointerMove, lifted + (to - lifted) * (i / 20.0f));
+    for (int i = 0; i < 30; ++i) push(InputKind::PointerMove, to);  // a moment over the target
+    push(InputKind::PointerUp, to);
+}
+
+bool played(Harness& h, const std::string& clip) {
+    const auto fx = h.effects();
+    return std::find(fx.begin(), fx.end(), clip) != fx.end();
+}
+
+Body& bodyOf(Harness& h, const std::string& item) { return *h.find(item).get<Body>(); }
+
+struct Recipe {
+    const char* name;
+    Place place;
+    const char* item;
+    const char* target;
+    Vec2 offset;  // where it is let go, from the middle of the target's top
+
+    double settle;
+    std::function<void(Harness&, SceneObject& item)> expect;
+};
+
+void PrintTo(const Recipe& r, std::ostream* os) { *os << r.name; }
+
+class ContactRecipe : public ::testing::TestWithParam<Recipe> {};
+
+TEST_P(ContactRecipe, AnItemBroughtToItsTargetAppliesTheRecipe) {
+    const Recipe& r = GetParam();
+    Harness h("RestaurantScene");
+    walkTo(h, r.place);
+    SceneObject& item = h.find(r.item);
+    const Vec2 at = topOf(h, r.target) + r.offset;
+    carry(h, r.item, at);
+    h.advance(r.settle);
+    r.expect(h, item);
+    EXPECT_TRUE(h.errors().empty()) << h.errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ContactRecipe,
+    ::testing::Values(
+        Recipe{"thingsStayOnTheFloor", Place::Room1, "duck", "Hotel/panel4/dropLayer/floor", {-6.8f, 1.5f}, 2.0,
+               [](Harness&, SceneObject& duck) {
+                   EXPECT_EQ(duck.get<Body>()->constraints(), Freeze::All);
+                   EXPECT_EQ(duck.localScale(), (Vec2{1, 1}));
+                   EXPECT_EQ(duck.layer(), ApplicatorListener::kReleasedLayer);
+               }},
+        Recipe{"towelHangsOnItsHolder", Place::Room1, "towel", "towelholder", {0, 2.5f}, 2.0,
+               [](Harness& h, SceneObject& towel) {
+                   EXPECT_EQ(towel.get<Image>()->sprite().id, "towel_hanging");
+                   EXPECT_EQ(towel.get<Body>()->type(), BodyType::Dynamic);
+                   // it rests on the holder, not on the floor
+                   EXPECT_GT(towel.worldPosition().y, h.find("Hotel/panel4/dropLayer/floor").worldPosition().y + 3);
+               }},
+        Recipe{"hammerKnocksTheToy", Place::Room2, "hammer", "smash", {0, -0.4f}, 0.3,
+               [](Harness& h, SceneObject& hammer) {
+                   EXPECT_EQ(hammer.get<AnimationPlayer>()->lastState(), "hammer");
+                   EXPECT_EQ(h.find("smash").get<AnimationPlayer>()->lastState(), "smash");
+                   EXPECT_TRUE(played(h, "smash"));
+               }},
+        Recipe{"keyVanishesOnTheDesk", Place::Reception, "key2", "ReceptionTableImage", {2.6f, 0.8f}, 2.5,
+               [](Harness& h, SceneObject&) { EXPECT_EQ(h.tryFind("key2"), nullptr); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Items, DragBeginStepAndEndCarryAndReleaseAnItem) {
+    Harness h("RestaurantScene");
+    walkTo(h, Place::Cafe);
+    SceneObject& apple = h.find("apple");
+    const Vec2 from = h.screenOf("apple");
+    h->input().push({InputKind::PointerDown, from});
+    h.frame();
+    h->input().push({InputKind::PointerMove, from + Vec2{-60, 40}});
+    h.frame();  // begin and first step
+    EXPECT_EQ(apple.layer(), ApplicatorListener::kCarriedLayer);
+    EXPECT_EQ(apple.get<Body>()->constraints(), Freeze::Rotation);
+    EXPECT_EQ(apple.get<Body>()->type(), BodyType::Dynamic);
+    EXPECT_EQ(apple.parent(), &h.find("panel2/dropLayer"));
+    EXPECT_EQ(apple.siblingIndex(), static_cast<int>(apple.parent()->childCount()) - 1);  // drawn above the rest
+    // Not held inside any rectangle: the item goes wherever the finger goes, past the characters' limits.
+    const Vec2 corner = toReference({-9.7f, -4.7f});
+    h->input().push({InputKind::PointerMove, corner});
+    h.frame();
+    EXPECT_LT(apple.worldPosition().x, -9.0f);
+    EXPECT_LT(apple.worldPosition().y, -2.5f);
+    h->input().push({InputKind::PointerMove, from + Vec2{-300, 100}});
+    h.frame();
+    h->input().push({InputKind::PointerUp, from + Vec2{-300, 100}});
+    h.frame();
+    EXPECT_EQ(apple.layer(), ApplicatorListener::kReleasedLayer);
+    EXPECT_FLOAT_EQ(apple.get<Body>()->gravityScale(), 2.0f);
+    EXPECT_FLOAT_EQ(apple.worldRotation(), 0.0f);
+    const float released = apple.worldPosition().y;
+    h.advance(1.0);
+    EXPECT_LT(apple.worldPosition().y, released - 1.0f);  // it falls
+}
+
+TEST(Items, ThePhoneTiltsWhenPickedUpAndStandsWhenPutDown) {
+    Harness h("RestaurantScene");
+    SceneObject& phone = h.find("phone");
+    const Vec2 from = h.screenOf("phone");
+    h->input().push({InputKind::PointerDown, from});
+    h.frame();
+    h->input().push({InputKind::PointerMove, from + Vec2{0, -40}});
+    h.frame();
+    EXPECT_FLOAT_EQ(phone.localRotation(), ApplicatorListener::kPhoneTilt);
+    EXPECT_TRUE(played(h, "phone_pickup"));
+    EXPECT_FALSE(played(h, "phone_putdown"));
+    EXPECT_EQ(phone.get<Body>()->type(), BodyType::Dynamic);  // the drag step made it dynamic again
+    h->input().push({InputKind::PointerUp, from + Vec2{0, -40}});
+    h.frame();
+    EXPECT_FLOAT_EQ(phone.localRotation(), 0.0f);
+    EXPECT_TRUE(played(h, "phone_putdown"));
+}
+
+TEST(Items, WhileCarriedTheTowelIsFoldedAndTheToolsAreKinematic) {
+    Harness h("RestaurantScene");
+    walkTo(h, Place::Room1);
+    carry(h, "towel", topOf(h, "towelholder") + Vec2{0, 2.5f});
+    h.advance(2.0);
+    ASSERT_EQ(h.find("towel").get<Image>()->sprite().id, "towel_hanging");
+    for (const char* item : {"towel", "brush"}) {
+        const Vec2 from = h.screenOf(item);
+        h->input().push({InputKind::PointerDown, from});
+        h.frame();
+        h->input().push({InputKind::PointerMove, from + Vec2{0, -60}});
+        h.frame();
+        EXPECT_EQ(bodyOf(h, item).type(), BodyType::Kinematic) << item;
+        if (std::string(item) == "towel") {
+            EXPECT_EQ(h.find(item).get<Image>()->sprite().id, "towel_folded");
+        }
+        h->input().push({InputKind::PointerUp, from + Vec2{0, -60}});
+        h.frame();
+        EXPECT_EQ(bodyOf(h, item).type(), BodyType::Dynamic) << item;
+    }
+}
+
+TEST(Items, AKeyOnTheDeskIsGoneAfterASecondAndNotBefore) {
+    Harness h("RestaurantScene");
+    SceneObject& desk = h.find("ReceptionTableImage");
+    Ref<SceneObject> key(h.find("key1"));
+    carry(h, "key1", topOf(h, "ReceptionTableImage") + Vec2{2.6f, 1.5f});
+    double touched = -1;
+    for (int i = 0; i < 120 && touched < 0; ++i) {
+        h.frame();
+        if (auto* c = key->get<Collider>(); c && PhysicsWorld::of(h.engine())->touching(*c, *desk.get<Collider>()))
+            touched = h->time();
+    }
+    ASSERT_GE(touched, 0) << "the key never reached the desk";
+    while (h->time() < touched + 0.95) h.frame();
+    EXPECT_TRUE(key.alive());
+    h.advance(0.1);
+    EXPECT_FALSE(key.alive());
+}
+
+}  // namespace
