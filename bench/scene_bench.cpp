@@ -1,77 +1,157 @@
-// One frame of the hotel scene with every character fallen and resting in the reception, against a raw
-// Box2D step of the same bodies and fixtures, in one run; prints ratio scene_frame.
+// Frames of the hotel scene while 100 items and every character fall and pile up over the reception desk,
+// all of them awake, against a raw Box2D world stepping the same bodies and fixtures from the same start,
+// in one run; prints ratio pileup_frame with the frame time beside it.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <limits>
+#include <map>
+#include <memory>
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include "app/engine_setup.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene.h"
 #include "platform/physics/body.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "play/applicator_listener.h"
 #include "ratio.h"
 
 namespace hotel::bench {
 namespace {
 
-constexpr int kFrames = 300;
+constexpr int kItems = 100;
+// Long enough for the pile to form and short enough that no part of it has gone to sleep yet.
+constexpr int kFrames = 120;
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// The hotel with its eight characters let go side by side over the reception, left to settle.
-std::unique_ptr<Engine> settledHotel() {
+// The hotel with its items copied up to 100 and its characters, stacked in a column of rows over the
+// reception and let go together.
+std::unique_ptr<Engine> pileUp() {
     SetupOptions o;
     o.echoLog = false;
     o.seed = 1;
     auto engine = makeEngine(EngineKind::Headless, o);
     if (!engine->loadSceneNow("RestaurantScene").empty()) return nullptr;
     SceneObject* layer = engine->findObject("Hotel/panel1/dropLayer");
-    int i = 0;
+    std::vector<SceneObject*> items, characters;
     for (auto* root : engine->roots())
         forEachInTree(*root, [&](SceneObject& c) {
-            if (!c.compareTag("character")) return;
-            c.setParent(layer);
-            c.setLocalScale({1, 1});
-            c.setWorldPosition({-7.5f + 2.0f * static_cast<float>(i++), 1.5f});
-            c.get<Body>()->setType(BodyType::Dynamic);
-            c.get<Body>()->setGravityScale(2);
+            if (c.get<ApplicatorListener>()) items.push_back(&c);
+            if (c.compareTag("character")) characters.push_back(&c);
         });
-    for (int f = 0; f < 180; ++f) engine->step(1.0 / 60);
+    if (items.empty() || !layer) return nullptr;
+    std::vector<SceneObject*> falling;
+    for (int i = 0; i < kItems; ++i) {
+        SceneObject& item = i < static_cast<int>(items.size()) ? *items[i]
+                                                               : engine->copy(*items[i % items.size()], layer);
+        item.setName(item.name() + " #" + std::to_string(i));  // one path per collider for the raw side
+        falling.push_back(&item);
+    }
+    falling.insert(falling.end(), characters.begin(), characters.end());
+    for (std::size_t i = 0; i < falling.size(); ++i) {
+        SceneObject& o = *falling[i];
+        o.setParent(layer);
+        o.setActive(true);
+        o.setLocalScale({1, 1});
+        o.setWorldRotation(0);
+        o.setWorldPosition({-4.5f + 1.0f * static_cast<float>(i % 10), 0.0f + 1.2f * static_cast<float>(i / 10)});
+        Body& body = *o.get<Body>();
+        body.setType(BodyType::Dynamic);
+        body.setConstraints(Freeze::Rotation);
+        body.setGravityScale(2);
+    }
+    engine->step(0);  // brings the simulation up to the objects; no time passes
     return engine;
 }
 
-// The same live colliders as a plain Box2D world: one static body, one dynamic body per character.
-double runRaw(const std::vector<ColliderOutline>& outlines) {
-    b2World world(b2Vec2(0, PhysicsWorld::kGravity));
-    b2BodyDef groundDef;
-    b2Body* ground = world.CreateBody(&groundDef);
-    for (auto& o : outlines) {
-        if (!o.simulated || o.shape != ColliderOutline::Shape::Polygon) continue;
-        std::vector<b2Vec2> points;
-        for (auto p : o.points) points.emplace_back(p.x, p.y);
-        b2PolygonShape shape;
-        if (points.size() < 3) continue;
-        shape.Set(points.data(), static_cast<int>(points.size()));
-        b2Body* body = ground;
-        if (o.body && *o.body == BodyType::Dynamic) {
-            b2BodyDef def;
-            def.type = b2_dynamicBody;
-            def.fixedRotation = true;
-            def.gravityScale = 2;
-            body = world.CreateBody(&def);
+// The body a collider moves with: its object's own, or the nearest one above it.
+SceneObject* ownerOf(SceneObject& o) {
+    for (SceneObject* p = &o; p; p = p->parent())
+        if (p->get<Body>()) return p;
+    return nullptr;
+}
+
+b2BodyType rawType(BodyType t) {
+    return t == BodyType::Dynamic ? b2_dynamicBody : t == BodyType::Kinematic ? b2_kinematicBody : b2_staticBody;
+}
+
+// The same live colliders as a plain Box2D world, filtered by the same layer table. What rides on a
+// dynamic body in the scene (a character's hands and lips) is a fixture of that body here.
+struct RawWorld {
+    b2World world{b2Vec2(0, PhysicsWorld::kGravity)};
+    int bodies = 0;
+
+    explicit RawWorld(Engine& engine) {
+        std::map<std::string, SceneObject*> byPath;
+        for (auto* root : engine.roots())
+            forEachInTree(*root, [&](SceneObject& c) {
+                if (c.get<Collider>()) byPath[c.path()] = &c;
+            });
+        const LayerTable& layers = PhysicsWorld::of(engine)->layers();
+        std::map<SceneObject*, b2Body*> made;
+        const b2BodyDef groundDef;
+        b2Body* ground = world.CreateBody(&groundDef);
+        for (const auto& outline : PhysicsWorld::of(engine)->colliderOutlines()) {
+            if (!outline.simulated || outline.shape != ColliderOutline::Shape::Polygon || outline.points.size() < 3)
+                continue;
+            SceneObject* object = byPath.count(outline.path) ? byPath[outline.path] : nullptr;
+            if (!object) continue;
+            SceneObject* owner = ownerOf(*object);
+            if (owner && owner->get<Body>()->type() != BodyType::Dynamic)
+                for (SceneObject* p = owner->parent(); p; p = p->parent())
+                    if (Body* b = p->get<Body>(); b && b->type() == BodyType::Dynamic) {
+                        owner = p;
+                        break;
+                    }
+            b2Body* body = ground;
+            if (owner) {
+                auto [at, fresh] = made.emplace(owner, nullptr);
+                if (fresh) {
+                    const Body& b = *owner->get<Body>();
+                    b2BodyDef def;
+                    def.type = rawType(b.type());
+                    def.fixedRotation = b.frozenRotation();
+                    def.gravityScale = b.gravityScale();
+                    def.position = {owner->worldPosition().x, owner->worldPosition().y};
+                    at->second = world.CreateBody(&def);
+                    ++bodies;
+                }
+                body = at->second;
+            }
+            std::vector<b2Vec2> points;
+            for (Vec2 p : outline.points) points.push_back(body->GetLocalPoint({p.x, p.y}));
+            b2PolygonShape shape;
+            shape.Set(points.data(), static_cast<int>(points.size()));
+            const Collider& collider = *object->get<Collider>();
+            b2FixtureDef fd;
+            fd.shape = &shape;
+            fd.density = collider.density();
+            fd.friction = collider.friction();
+            fd.restitution = collider.bounciness();
+            fd.isSensor = outline.trigger;
+            const int layer = std::clamp(object->layer(), 0, 15);
+            fd.filter.categoryBits = static_cast<uint16>(1u << layer);
+            fd.filter.maskBits = 0;
+            for (int other = 0; other < 16; ++other)
+                if (layers.collides(layer, other)) fd.filter.maskBits |= static_cast<uint16>(1u << other);
+            body->CreateFixture(&fd);
         }
-        b2FixtureDef fd;
-        fd.shape = &shape;
-        fd.density = 1;
-        fd.friction = 0.2f;
-        body->CreateFixture(&fd);
     }
-    for (int s = 0; s < 60; ++s) world.Step(static_cast<float>(PhysicsWorld::kStepSeconds), 8, 3);  // settle
+};
+
+double runRaw(RawWorld& raw, int& awake) {
     const auto start = std::chrono::steady_clock::now();
-    for (int f = 0; f < kFrames; ++f) world.Step(static_cast<float>(PhysicsWorld::kStepSeconds), 8, 3);
-    return seconds(std::chrono::steady_clock::now() - start);
+    for (int f = 0; f < kFrames; ++f) raw.world.Step(static_cast<float>(PhysicsWorld::kStepSeconds), 8, 3);
+    const double took = seconds(std::chrono::steady_clock::now() - start);
+    awake = 0;
+    for (b2Body* b = raw.world.GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() == b2_dynamicBody && b->IsAwake()) ++awake;
+    return took;
 }
 
 double runScene(Engine& engine) {
@@ -80,23 +160,31 @@ double runScene(Engine& engine) {
     return seconds(std::chrono::steady_clock::now() - start);
 }
 
-void BM_SceneFrame(benchmark::State& state) {
-    auto engine = settledHotel();
-    if (!engine) {
-        state.SkipWithError("the hotel scene did not load");
-        return;
-    }
-    const auto outlines = PhysicsWorld::of(*engine)->colliderOutlines();
+void BM_PileupFrame(benchmark::State& state) {
     double raw = std::numeric_limits<double>::max(), scene = raw;
+    int awake = 0, bodies = 0;
     for (auto _ : state) {
-        raw = std::min(raw, runRaw(outlines));
+        state.PauseTiming();
+        auto engine = pileUp();
+        if (!engine) {
+            state.SkipWithError("the hotel scene did not load");
+            return;
+        }
+        auto world = std::make_unique<RawWorld>(*engine);
+        bodies = world->bodies;
+        state.ResumeTiming();
+        raw = std::min(raw, runRaw(*world, awake));
         scene = std::min(scene, runScene(*engine));
     }
     state.counters["raw_us_per_step"] = raw / kFrames * 1e6;
     state.counters["scene_us_per_frame"] = scene / kFrames * 1e6;
-    reportRatio("scene_frame", scene / raw);
+    state.counters["bodies"] = bodies;
+    state.counters["raw_awake_at_end"] = awake;
+    char frame[64];
+    std::snprintf(frame, sizeof frame, "frame %.1f us", scene / kFrames * 1e6);
+    reportRatio("pileup_frame", scene / raw, frame);
 }
-BENCHMARK(BM_SceneFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PileupFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace hotel::bench

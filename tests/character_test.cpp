@@ -264,8 +264,11 @@ TEST(Home, ACharacterTouchingAHomeGoesBackToItsOwnAtHomeScale) {
     h.press("characterButton");
     h.advance(0.4);
     // The grid closes a fifth of a second after a drag begins, so going home takes a quick flick that
-    // lets go over a home.
-    h.dragTo("boy2", toReference(h.find("home3/catch").worldPosition()), 0.1);
+    // lets go over a home. It is taken by its legs: the pencil and a key stand in front of its middle and head.
+    const Vec2 legs = toReference(h.find("boy2").worldPosition() + Vec2{0, -0.85f});
+    const Vec2 home = toReference(h.find("home3/catch").worldPosition());
+    h.script("drag " + std::to_string(legs.x) + " " + std::to_string(legs.y) + " -> " + std::to_string(home.x) +
+             " " + std::to_string(home.y) + " 0.1");
     h.advance(0.3);
     SceneObject& boy = h.find("boy2");
     EXPECT_EQ(boy.parent(), h.behaviour<Character>("boy2").orgParent.get());

@@ -47,14 +47,16 @@ Vec2 screenAt(Harness& h, Vec2 world) {
     return {vp.x + ref.x * vp.w / kReferenceWidth, vp.y + ref.y * vp.h / kReferenceHeight};
 }
 
-// Picks an item up, lifts it clear of what it stands on, carries it to a world point and lets go there.
-void carry(Harness& h, const std::string& item, Vec2 world) {
+// Picks an item up, lifts it clear of what it stands on, carries it to a world point and lets go there;
+// `watch` runs after every frame of it.
+void carry(Harness& h, const std::string& item, Vec2 world, const std::function<void()>& watch = {}) {
     const Vec2 from = h.screenOf(item);
     const Vec2 lifted = from + Vec2{0, -1.5f * kPixelsPerUnit * h->viewport().h / kReferenceHeight};
     const Vec2 to = screenAt(h, world);
     auto push = [&](InputKind kind, Vec2 at) {
         h->input().push({kind, at});
         h.frame();
+        if (watch) watch();
     };
     push(InputKind::PointerDown, from);
     for (int i = 1; i <= 10; ++i) { push(InputKind::PointerMove, from + (lifted - from) * (i / 10.0f)); }
@@ -212,5 +214,133 @@ TEST(Items, AKeyOnTheDeskIsGoneAfterASecondAndNotBefore) {
     h.advance(0.1);
     EXPECT_FALSE(key.alive());
 }
+
+// Takes a character out of the grid and stands it on the floor of the shown place at world x.
+void placeCharacter(Harness& h, const std::string& character, float x) {
+    h.press("characterButton");
+    h.advance(0.6);
+    h.dragTo(character, toReference({x, -1.5f}), 0.3);
+    h.advance(1.5);
+}
+
+TEST(Items, FoodCarriedToTheLipsIsEatenAndFoodDroppedOnThemIsNot) {
+    Harness h("RestaurantScene");
+    walkTo(h, Place::Cafe);
+    placeCharacter(h, "woman1", 2.0f);
+    SceneObject& lips = h.find("woman1/lips");
+    carry(h, "cupcake", lips.worldPosition());
+    EXPECT_FALSE(h.find("cupcake").activeSelf());
+    EXPECT_EQ(lips.get<AnimationPlayer>()->lastState(), "eating");
+
+    lips.get<AnimationPlayer>()->play("eating");  // any later state name would do; only a new "eating" counts
+    carry(h, "apple", lips.worldPosition() + Vec2{0, 2.5f});
+    h.advance(1.5);
+    EXPECT_TRUE(h.find("apple").activeSelf());
+}
+
+// Picks an item up and holds it a moment, without letting go.
+void pickUp(Harness& h, const std::string& item) {
+    const Vec2 from = h.screenOf(item);
+    h->input().push({InputKind::PointerDown, from});
+    h.frame();
+    h->input().push({InputKind::PointerMove, from + Vec2{0, -30}});
+    h.frame();
+}
+
+TEST(Items, AHandTakesOneThingAndLetsGoWhenItIsPickedUp) {
+    Harness h("RestaurantScene");
+    placeCharacter(h, "boy1", -6.0f);
+    SceneObject& hand = h.find("boy1/hands/hand");
+    SceneObject& pencil = h.find("pencilImage");
+    carry(h, "pencilImage", hand.worldPosition() + Vec2{0, 0.3f});
+    h.advance(1.0);
+    ASSERT_EQ(pencil.parent(), &hand);
+    EXPECT_FLOAT_EQ(pencil.localRotation(), 90.0f);
+    EXPECT_NEAR(pencil.localScale().x, 0.7f, 1e-4f);
+    EXPECT_EQ(pencil.get<Body>()->type(), BodyType::Kinematic);
+    EXPECT_EQ(hand.tag(), "handfull");
+    const Vec2 held = pencil.worldPosition() - hand.worldPosition();
+    h.advance(1.0);
+    EXPECT_NEAR((pencil.worldPosition() - hand.worldPosition()).y, held.y, 0.05f);  // it stays in the hand
+
+    carry(h, "notebookImage", hand.worldPosition() + Vec2{0, 0.5f});
+    h.advance(1.0);
+    EXPECT_NE(h.find("notebookImage").parent(), &hand);
+    EXPECT_EQ(pencil.parent(), &hand);
+
+    pickUp(h, "pencilImage");
+    EXPECT_EQ(hand.tag(), "hand");
+    EXPECT_FALSE(h.behaviour<ApplicatorListener>("pencilImage").heldByHand());
+    EXPECT_EQ(pencil.get<Body>()->type(), BodyType::Dynamic);
+    EXPECT_TRUE(h.errors().empty()) << h.errors().front();
+}
+
+TEST(Items, APlateTakesOneFoodAtHalfItsSize) {
+    Harness h("RestaurantScene");
+    walkTo(h, Place::Cafe);
+    SceneObject& plate = h.find("plate (1)");
+    SceneObject& cupcake = h.find("cupcake");
+    carry(h, "cupcake", topOf(h, "plate (1)") + Vec2{0, 0.75f});
+    h.advance(1.5);
+    ASSERT_EQ(cupcake.parent(), &plate);
+    EXPECT_NEAR(cupcake.localScale().x, 0.5f, 1e-4f);
+    EXPECT_EQ(plate.tag(), "platefull");
+    EXPECT_EQ(cupcake.get<Body>()->type(), BodyType::Kinematic);
+
+    carry(h, "apple", topOf(h, "plate (1)") + Vec2{0, 1.6f});
+    h.advance(1.5);
+    EXPECT_NE(h.find("apple").parent(), &plate);
+
+    pickUp(h, "cupcake");
+    EXPECT_EQ(plate.tag(), "plate");
+    EXPECT_FALSE(h.behaviour<ApplicatorListener>("cupcake").lyingOnPlate());
+    EXPECT_TRUE(h.errors().empty()) << h.errors().front();
+}
+
+struct Instrument {
+    const char* name;
+    std::size_t figure;  // the character's child that plays it
+    const char* other;   // tried on the same character meanwhile
+};
+
+void PrintTo(const Instrument& i, std::ostream* os) { *os << i.name; }
+
+class Playing : public ::testing::TestWithParam<Instrument> {};
+
+TEST_P(Playing, TheCharacterPlaysForFourSecondsAndTheInstrumentComesBack) {
+    const Instrument& in = GetParam();
+    Harness h("RestaurantScene");
+    walkTo(h, Place::Room3);
+    placeCharacter(h, "man1", -6.0f);
+    SceneObject& man = h.find("man1");
+    SceneObject& item = h.find(in.name);
+    const Vec2 home = item.localPosition();
+    double began = -1;
+    carry(h, in.name, man.worldPosition(), [&] {
+        if (began < 0 && man.child(in.figure).activeSelf()) began = h->time();
+    });
+    ASSERT_GE(began, 0) << "the character never played";
+    EXPECT_FALSE(item.get<Image>()->enabled());
+    EXPECT_FALSE(item.get<BoxCollider>()->enabled());
+    carry(h, in.other, man.worldPosition());  // one instrument at a time
+    for (std::size_t figure : {6u, 7u, 8u}) EXPECT_EQ(man.child(figure).activeSelf(), figure == in.figure);
+    while (h->time() < began + ApplicatorListener::kPlaySeconds - 0.05) h.frame();
+    EXPECT_TRUE(man.child(in.figure).activeSelf());
+    EXPECT_FALSE(item.get<Image>()->enabled());
+    h.advance(0.1);
+    EXPECT_FALSE(man.child(in.figure).activeSelf());
+    EXPECT_TRUE(item.get<Image>()->enabled());
+    EXPECT_TRUE(item.get<BoxCollider>()->enabled());
+    EXPECT_NEAR(item.localPosition().x, home.x, 0.05f);
+    EXPECT_NEAR(item.localPosition().y, home.y, 0.05f);
+    h.advance(ApplicatorListener::kPlaySeconds + 0.5);  // back on its shelf it starts nothing more
+    EXPECT_FALSE(man.child(in.figure).activeSelf());
+    EXPECT_TRUE(h.errors().empty()) << h.errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Instruments, Playing,
+                         ::testing::Values(Instrument{"trumpet", 6, "guitar"}, Instrument{"guitar", 7, "violin"},
+                                           Instrument{"violin", 8, "trumpet"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -134,6 +134,9 @@ void ApplicatorListener::playInstrument(SceneObject& character, Figure figure,
 }
 
 void ApplicatorListener::giveBack(Figure figure) {
+    // A finger that kept dragging has carried the hidden instrument on to the player; shown there again it
+    // would start the same tune at once, over and over. It comes back where its drag began.
+    rectTransform->setAnchoredPosition(anchorPos);
     imageOf(object())->setEnabled(true);
     object().setParent(&*parentObj);
     boxOf(object())->setEnabled(true);

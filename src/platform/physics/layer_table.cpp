@@ -22,6 +22,17 @@ void LayerTable::setCollides(int a, int b, bool collide) {
     rows_[static_cast<std::size_t>(b)][static_cast<std::size_t>(a)] = collide;
 }
 
+bool LayerTable::touchOnly(int a, int b) const {
+    if (a < 0 || b < 0 || a >= kLayers || b >= kLayers) return false;
+    return touchOnly_[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+}
+
+void LayerTable::setTouchOnly(int a, int b, bool only) {
+    if (a < 0 || b < 0 || a >= kLayers || b >= kLayers) return;
+    touchOnly_[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = only;
+    touchOnly_[static_cast<std::size_t>(b)][static_cast<std::size_t>(a)] = only;
+}
+
 LayerTable LayerTable::load(const std::filesystem::path& file, std::vector<std::string>& errors) {
     LayerTable table;
     std::error_code ec;
@@ -41,13 +52,15 @@ LayerTable LayerTable::load(const std::filesystem::path& file, std::vector<std::
         return table;
     }
     for (auto& [key, _] : doc.items())
-        if (key != "noCollision") fail("/" + escapePointerKey(key), "unknown key '" + key + "'");
+        if (key != "noCollision" && key != "touchOnly")
+            fail("/" + escapePointerKey(key), "unknown key '" + key + "'");
     LayerTable read;
-    if (doc.contains("noCollision")) {
-        const auto& pairs = doc["noCollision"];
-        if (!pairs.is_array()) fail("/noCollision", "expected a list of [layer, layer] pairs");
+    auto readPairs = [&](const std::string& key, auto apply) {
+        if (!doc.contains(key)) return;
+        const auto& pairs = doc[key];
+        if (!pairs.is_array()) fail("/" + key, "expected a list of [layer, layer] pairs");
         for (std::size_t i = 0; pairs.is_array() && i < pairs.size(); ++i) {
-            const std::string p = "/noCollision/" + std::to_string(i);
+            const std::string p = "/" + key + "/" + std::to_string(i);
             const auto& pair = pairs[i];
             if (!pair.is_array() || pair.size() != 2) {
                 fail(p, "expected a pair [layer, layer]");
@@ -56,9 +69,11 @@ LayerTable LayerTable::load(const std::filesystem::path& file, std::vector<std::
             const auto a = wholeNumberIn(pair[0], 0, kLayers - 1), b = wholeNumberIn(pair[1], 0, kLayers - 1);
             for (std::size_t k = 0; k < 2; ++k)
                 if (!(k ? b : a)) fail(p + "/" + std::to_string(k), "a layer is a whole number from 0 to 31");
-            if (a && b) read.setCollides(*a, *b, false);
+            if (a && b) apply(*a, *b);
         }
-    }
+    };
+    readPairs("noCollision", [&](int a, int b) { read.setCollides(a, b, false); });
+    readPairs("touchOnly", [&](int a, int b) { read.setTouchOnly(a, b, true); });
     return errors.size() == before ? read : table;
 }
 

@@ -18,13 +18,17 @@ public:
 
     bool collides(int a, int b) const;
     void setCollides(int a, int b, bool collide);
+    // Colliding pairs that touch and report it but do not push each other apart.
+    bool touchOnly(int a, int b) const;
+    void setTouchOnly(int a, int b, bool only);
 
-    // Reads {"noCollision": [[a, b], ...]}; every pair not listed collides. A missing file is the
+    // Reads {"noCollision": [[a, b], ...], "touchOnly": [[a, b], ...]}; every pair not in the first list collides. A missing file is the
     // all-colliding table; problems come back as "file:/pointer: message" and leave the table as it was.
     static LayerTable load(const std::filesystem::path& file, std::vector<std::string>& errors);
 
 private:
     std::array<std::bitset<kLayers>, kLayers> rows_;
+    std::array<std::bitset<kLayers>, kLayers> touchOnly_;
 };
 
 }  // namespace hotel

@@ -89,6 +89,13 @@ struct PhysicsWorld::Box2D : b2ContactListener, b2ContactFilter {
                           point, normal);
     }
 
+    // Runs before every step's solving of a touching pair, so the pair keeps touching without a push.
+    void PreSolve(b2Contact* contact, const b2Manifold*) override {
+        if (owner.layers_.touchOnly(colliderOf(contact->GetFixtureA())->object().layer(),
+                                    colliderOf(contact->GetFixtureB())->object().layer()))
+            contact->SetEnabled(false);
+    }
+
     void EndContact(b2Contact* contact) override {
         if (quiet) return;
         owner.book_.release(*colliderOf(contact->GetFixtureA()), *colliderOf(contact->GetFixtureB()),
