@@ -318,4 +318,57 @@ TEST(Drag, AnObjectThatIsNoCharacterOnlyMoves) {
     EXPECT_TRUE(figure(h, "man1", 0).activeSelf());
 }
 
+// A restless child: a character taken from the grid just before a walk upstairs hides the reception.
+struct HeldCase {
+    const char* name;
+    bool movesAfterTheSwitch;
+};
+void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
+
+class HeldThroughASwitch : public ::testing::TestWithParam<HeldCase> {};
+
+TEST_P(HeldThroughASwitch, TheCharacterKeepsItsDragAndFallsInTheShownPlace) {
+    Harness h("RestaurantScene");
+    h.press("upStairsButton");
+    const double pressed = h->time();
+    h.press("characterButton");
+    while (h->time() - pressed < 0.85) h.frame();  // the grid is open, the walk is a moment away
+    ASSERT_TRUE(restaurant::Instance()->gridOpen);
+    SceneObject& girl = h.find("girl1");
+    // Up and over to where the cafe's table will be, and held there, wobbling a little as fingers do.
+    const Vec2 from = toReference(girl.worldPosition());
+    const Vec2 overTable = toReference({-1.25f, 2.0f});
+    h.down(from);
+    h.move(from + Vec2{0, -40});
+    const double began = h->time();
+    ASSERT_EQ(girl.parent(), &h.find("panel1/dropLayer"));
+    for (int i = 1; h.find("Hotel/panel1").activeSelf() && h->time() - began < 1; ++i)
+        h.move(i < 6 ? from + (overTable - from) * (i / 6.0f) : overTable + Vec2{static_cast<float>(i % 2), 0});
+    ASSERT_TRUE(h.find("Hotel/panel2").activeSelf());
+    EXPECT_LT(h->time() - began, 0.2);  // the switch came before the grid's fifth of a second
+    if (GetParam().movesAfterTheSwitch) {
+        h.move(overTable);
+        EXPECT_EQ(girl.parent(), &h.find("panel2/dropLayer"));  // the next step carries it upstairs
+        EXPECT_NEAR(girl.worldPosition().x, -1.25f, 1e-3);
+        EXPECT_TRUE(girl.activeInTree());
+    }
+    while (h->time() - began < 0.25) h.frame();
+    EXPECT_FALSE(restaurant::Instance()->gridOpen);  // the grid closed as usual
+    EXPECT_EQ(h.find("grid").get<AnimationPlayer>()->lastState(), "gridClose");
+
+    h.up(overTable);
+    EXPECT_EQ(girl.parent(), &h.find("panel2/dropLayer"));
+    EXPECT_TRUE(girl.activeInTree());
+    EXPECT_EQ(girl.get<Body>()->type(), BodyType::Dynamic);
+    const float released = girl.worldPosition().y;
+    h.advance(1.0);
+    EXPECT_LT(girl.worldPosition().y, released - 1);  // it fell onto the table, in the cafe
+    EXPECT_EQ(girl.parent(), &h.find("panel2/dropLayer"));
+    EXPECT_TRUE(h.errors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HeldThroughASwitch,
+                         ::testing::Values(HeldCase{"moving", true}, HeldCase{"still", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -92,4 +92,19 @@ TEST(Carrying, ABodyLetGoStartsFromRestAndFallsStraightDown) {
     EXPECT_FLOAT_EQ(held.get<Body>()->velocity().x, 0);
 }
 
+TEST(Carrying, ABodyMovedAsItsPlaceIsHiddenIsAtRestWhenBack) {
+    Harness h("physics_drag", test::fixtureContent());
+    SceneObject& box = h.find("boxInPlace");
+    h.advance(0.5);  // at rest on the floor
+    const Vec2 to = box.worldPosition() + Vec2{0.5f, 0.5f};
+    box.setWorldPosition(to);  // a place switch hides it before the step that would carry it
+    h.find("place").setActive(false);
+    h.advance(0.2);
+    h.find("place").setActive(true);
+    EXPECT_LT(box.get<Body>()->velocity().length(), 1e-3f);
+    h.frame();
+    EXPECT_NEAR(box.worldPosition().x, to.x, 1e-4f);
+    EXPECT_LT(box.get<Body>()->velocity().length(), 1.0f);  // one step of falling, not the carry's speed
+}
+
 }  // namespace

@@ -92,16 +92,22 @@ void Character::onDragStep(const PointerData&) {
 
     if (!object().compareTag("character")) return;
     object().setLocalScale({1, 1});
-    // The last shown panel in this order wins; none shown keeps the choice made before.
-    for (Ref<SceneObject>* panel : {&panel1, &panel2, &panel3, &panel4, &panel5, &panel6, &panel7})
-        if ((*panel)->activeInTree()) parentObj.reset(&(*panel)->child(0));
+    chooseShownDropLayer();
     object().setParent(parentObj.operator->());
     if (pirate->child(0).childCount() == 0) playerOf(*pirate)->play("default");
+}
+
+// The last shown panel in this order wins; none shown keeps the choice made before.
+void Character::chooseShownDropLayer() {
+    for (Ref<SceneObject>* panel : {&panel1, &panel2, &panel3, &panel4, &panel5, &panel6, &panel7})
+        if ((*panel)->activeInTree()) parentObj.reset(&(*panel)->child(0));
 }
 
 void Character::onDragEnd(const PointerData&) {
     body()->setType(BodyType::Dynamic);
     body()->setGravityScale(2);
+    // Held through a place switch with no step since: it falls in the place that is shown, not the old one.
+    if (object().compareTag("character") && parentObj && !parentObj->activeInTree()) chooseShownDropLayer();
     object().setParent(parentObj.operator->());
 }
 

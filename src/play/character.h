@@ -48,6 +48,7 @@ private:
     void wakeFrom(Ref<SceneObject>& overlay, bool& hubFlag, bool& ownFlag);
     void takeBed(SceneObject& bed, bool& hubFlag, bool& ownFlag);
     void enterRoom(Ref<SceneObject>& roomPanel);
+    void chooseShownDropLayer();
 
     Ref<RectTransform> rectTransform;
     std::vector<float> startPosition = {0, 0, 0};

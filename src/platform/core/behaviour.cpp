@@ -17,8 +17,9 @@ void Behaviour::onLiveChanged(bool live) {
     else
         engine().invoke(*this, "onDeactivate", [&] { onDeactivate(); });
     // Hidden or destroyed: its sequences stop for good, at once unless one of them is running now (the
-    // engine then drops them once that step has finished).
-    if (!live && !object().activeInTree() && !resuming_) sequences_.clear();
+    // engine then drops them once that step has finished). A finger still holding it keeps them.
+    if (!live && !object().activeInTree() && !resuming_ && !engine().events().holds(object()))
+        sequences_.clear();
 }
 
 void Behaviour::onDetached() {

@@ -216,16 +216,23 @@ void Engine::runFrames(float dt) {
 
 void Engine::runSequences() {
     constexpr double kTimeSlack = 1e-6;  // 60 frames of 1/60 s reach 1.0 despite rounding
+    const auto inPlay = [this](const Behaviour& b) {
+        return b.attached() && (b.object().activeInTree() || events_.holds(b.object()));
+    };
     std::vector<Ref<Component>> list;
     for (auto* b : behaviours(false))
         if (!b->sequences_.empty()) list.emplace_back(b);
+    if (SceneObject* held = events_.held(); held && !held->activeInTree())
+        for (auto& c : held->components())
+            if (c->isBehaviour() && !static_cast<Behaviour*>(c.get())->sequences_.empty()) list.emplace_back(c.get());
     for (auto& ref : list) {
         auto* b = static_cast<Behaviour*>(ref.get());
         if (!b) continue;
         auto& seqs = b->sequences_;
         for (auto it = seqs.begin(); it != seqs.end();) {
-            // A sequence stops at its next wait once its object is inactive in the tree or destroyed.
-            if (!b->attached() || !b->object().activeInTree()) {
+            // A sequence stops at its next wait once its object is inactive in the tree or destroyed, unless
+            // a finger still holds the object.
+            if (!inPlay(*b)) {
                 if (b->resuming_) break;
                 seqs.clear();
                 break;
@@ -239,7 +246,7 @@ void Engine::runSequences() {
             it = s.done() ? seqs.erase(it) : std::next(it);
         }
         // A step that hid or destroyed its own object: the sequences stop here, at their next wait.
-        if (!b->attached() || !b->object().activeInTree()) seqs.clear();
+        if (!inPlay(*b)) seqs.clear();
     }
 }
 

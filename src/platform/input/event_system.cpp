@@ -128,12 +128,17 @@ void EventSystem::pointerUp(Vec2 screen) {
 void EventSystem::sendDrag(void (Behaviour::*handler)(const PointerData&), const char* name, const PointerData& d) {
     SceneObject* target = dragTarget_.get();
     if (!target) return;
+    // Once begun, a drag stays with its object until the finger lifts, even when a hidden ancestor (its
+    // place, switched away under the finger) takes it out of play; only hiding the object itself ends it.
+    const auto reached = [&](const Component& c) {
+        return c.attached() && c.enabled() && (c.live() || (dragging_ && target->activeSelf()));
+    };
     std::vector<Ref<Component>> list;
     for (auto& c : target->components())
-        if (c->live() && c->attached() && c->componentClass().handlesDrag) list.emplace_back(c.get());
+        if (reached(*c) && c->componentClass().handlesDrag) list.emplace_back(c.get());
     for (auto& ref : list) {
         auto* b = static_cast<Behaviour*>(ref.get());
-        if (b && b->live()) engine_.invoke(*b, name, [&] { (b->*handler)(d); });
+        if (b && reached(*b)) engine_.invoke(*b, name, [&] { (b->*handler)(d); });
     }
 }
 

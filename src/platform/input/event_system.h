@@ -27,6 +27,10 @@ public:
     // The topmost object under a world point that takes pointer events, or null.
     SceneObject* hitTest(Vec2 world) const;
     bool dragging() const { return dragging_; }
+    // A drag in progress holds this object: it keeps its drag and its sequences even while a place switch
+    // hides it, until the finger lifts.
+    SceneObject* held() const { return dragging_ ? dragTarget_.get() : nullptr; }
+    bool holds(const SceneObject& o) const { return held() == &o; }
 
     // Movement in reference pixels before a press becomes a drag.
     float dragThreshold = 10.0f;

@@ -338,7 +338,7 @@ void PhysicsWorld::syncBody(Body& b) {
             b.parentSeen_ = o.parent();
             for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) f->Refilter();
         }
-        if (body.IsEnabled() && body.GetType() != b2_staticBody)
+        if (body.IsEnabled() && b.live() && body.GetType() != b2_staticBody)
             drive(b, o.worldPosition(), o.worldRotation(), byCode);
         else
             place(b, o.worldPosition(), o.worldRotation());
@@ -414,15 +414,17 @@ void PhysicsWorld::drive(Body& b, Vec2 target, float degrees, bool placedByCode)
 }
 
 // After the step: a driven body that got there is put exactly there (no drift from rounding); one that was
-// stopped on the way stays where the simulation left it. Either way it keeps no speed of its own.
+// stopped on the way stays where the simulation left it. Either way it keeps no speed of its own. One that
+// was switched off before the step never moved: it waits at the target, at rest, for when it is back.
 void PhysicsWorld::endDrives() {
     for (Body* b : bodies_) {
         if (!b->driving_) continue;
         b->driving_ = false;
         b2Body* body = b->b2_;
-        if (!body || !body->IsEnabled()) continue;
+        if (!body) continue;
         const b2Vec2 p = body->GetPosition();
-        if (std::abs(p.x - b->driveTarget_.x) <= kArrived && std::abs(p.y - b->driveTarget_.y) <= kArrived)
+        if (!body->IsEnabled() ||
+            (std::abs(p.x - b->driveTarget_.x) <= kArrived && std::abs(p.y - b->driveTarget_.y) <= kArrived))
             body->SetTransform({b->driveTarget_.x, b->driveTarget_.y}, body->GetAngle());
         body->SetLinearVelocity({b->velocityAfterDrive_.x, b->velocityAfterDrive_.y});
         b->velocityAfterDrive_ = {};
