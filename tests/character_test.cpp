@@ -26,7 +26,11 @@ void walkTo(Harness& h, Place place) {
     switch (place) {
         case Place::Reception: break;
         case Place::Cafe: go("upStairsButton"); break;
-        case Place::Pool: go("poolButton"); break;
+        case Place::Pool:
+            go("poolButton");
+            h.advance(1.1);
+            h.back();  // the interstitial that the pool shows a second after it opens
+            break;
         case Place::Corridor:
             go("upStairsButton");
             go("corridorButton");

@@ -26,6 +26,7 @@ std::unique_ptr<Engine> makeEngine(EngineKind kind, const SetupOptions& options)
     config.generatedSounds = {generatedSoundsDir()};
     config.seed = options.seed;
     config.echoLog = options.echoLog;
+    config.prefsFile = options.prefsFile;
     if (kind == EngineKind::Window) {
         config.prefsFile = defaultPrefsFile();
         config.makeApp = [](Log& log) { return std::make_unique<DesktopAppServices>(log); };

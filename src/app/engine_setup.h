@@ -19,6 +19,7 @@ struct SetupOptions {
     std::optional<std::uint64_t> seed;
     bool echoLog = true;
     std::optional<std::filesystem::path> contentDir;  // none: the game's own content
+    std::optional<std::filesystem::path> prefsFile;   // headless: none is a fresh temporary file
 };
 
 std::unique_ptr<Engine> makeEngine(EngineKind kind, const SetupOptions& options = {});

@@ -11,8 +11,10 @@ namespace hotel::test {
 
 std::filesystem::path fixtureContent() { return std::filesystem::path(HOTEL_SOURCE_DIR) / "tests/fixtures/content"; }
 
-Harness::Harness(const std::string& scene, std::optional<std::filesystem::path> content, std::uint64_t seed) {
+Harness::Harness(const std::string& scene, std::optional<std::filesystem::path> content, std::uint64_t seed,
+                 std::optional<std::filesystem::path> prefs) {
     SetupOptions o;
+    o.prefsFile = std::move(prefs);
     o.seed = seed;
     o.echoLog = false;
     o.contentDir = content;

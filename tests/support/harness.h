@@ -18,8 +18,9 @@ std::filesystem::path fixtureContent();
 class Harness {
 public:
     // Loads `scene` from the game's content, or from `content` when given; fails the test on load errors.
+    // `prefs`: the stored-preferences file (runs that share one remember across runs); none: a fresh one.
     explicit Harness(const std::string& scene, std::optional<std::filesystem::path> content = std::nullopt,
-                     std::uint64_t seed = 1);
+                     std::uint64_t seed = 1, std::optional<std::filesystem::path> prefs = std::nullopt);
 
     Engine& engine() { return *engine_; }
     Engine* operator->() { return engine_.get(); }

@@ -1,6 +1,7 @@
 #include "platform/ads/ad_network_state.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/ads/ad_creatives.h"
 #include "platform/ads/ad_network_handles.h"
@@ -33,7 +34,10 @@ void AdNetworkState::loadBanner(int id) {
 
 void AdNetworkState::showBanner(int id, bool shown) {
     auto it = banners_.find(id);
-    if (it == banners_.end() || it->second.shown == shown) return;
+    if (it == banners_.end()) return;
+    const AdSize size = it->second.size;
+    bannerCalls.push_back((shown ? "show " : "hide ") + std::to_string(size.width) + "x" + std::to_string(size.height));
+    if (it->second.shown == shown) return;
     it->second.shown = shown;
     redraw_ = true;
 }
@@ -214,7 +218,7 @@ void AdNetworkState::close(int id) {
     if (auto handle = hold(r.handle)) outbox_.push_back([handle] { handle->events.fullScreenClosed.raise(); });
 }
 
-bool AdNetworkState::press(bool back, bool down, Vec2 at) {
+bool AdNetworkState::press(bool back, bool down, bool up, Vec2 at) {
     if (showing_) {
         const FullScreenRecord& r = fullScreens_.at(*showing_);
         const bool closable = r.format != AdFormat::Rewarded || r.rewarded;
@@ -227,12 +231,16 @@ bool AdNetworkState::press(bool back, bool down, Vec2 at) {
         return true;  // nothing reaches the game under a full-screen ad
     }
     if (back) return false;
+    // A banner takes the presses that begin on it, to their end; a drag from the game passes over it.
+    if (!down) {
+        if (!up) return pressOnBanner_;
+        return std::exchange(pressOnBanner_, false);
+    }
     for (auto it = banners_.rbegin(); it != banners_.rend(); ++it) {
         const BannerRecord& b = it->second;
         if (!b.shown || b.load != BannerRecord::Load::Loaded || !bannerArea(b).contains(at)) continue;
-        if (down)
-            if (auto handle = hold(b.handle)) outbox_.push_back([handle] { handle->events.clicked.raise(); });
-        return true;
+        if (auto handle = hold(b.handle)) outbox_.push_back([handle] { handle->events.clicked.raise(); });
+        return pressOnBanner_ = true;
     }
     return false;
 }

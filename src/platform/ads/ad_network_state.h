@@ -83,7 +83,7 @@ public:
     // Game time has moved on: answers loads, raises impressions, ends countdowns.
     void advance(double now);
     // A pointer or back-key event on the creatives; true when a creative takes it.
-    bool press(bool back, bool down, Vec2 at);
+    bool press(bool back, bool down, bool up, Vec2 at);
     std::vector<CreativeView> views() const;
 
     // What is to be delivered, taken once per frame by the network, with the handles held meanwhile:
@@ -101,6 +101,8 @@ public:
     RequestConfiguration requestConfiguration;
     int starts = 0;
     std::map<AdFormat, int> loads;
+    // Every change of a banner's visibility in order, as "show 320x50" or "hide 300x250".
+    std::vector<std::string> bannerCalls;
 
 private:
     std::optional<AdError> answerFor(AdFormat format, const std::string& unit);
@@ -129,6 +131,7 @@ private:
     std::vector<PendingStart> startsDue_;
     std::optional<int> showing_;  // the full-screen ad on screen
     int shownSecond_ = -1;
+    bool pressOnBanner_ = false;
     std::vector<std::function<void()>> outbox_;
     std::vector<std::shared_ptr<void>> held_;
     bool redraw_ = false;

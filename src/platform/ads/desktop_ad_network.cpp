@@ -32,7 +32,7 @@ public:
     }
     bool takeInput(InputKind kind, Vec2 at) override {
         std::lock_guard lock(state_->mutex());
-        return state_->press(kind == InputKind::Back, kind == InputKind::PointerDown, at);
+        return state_->press(kind == InputKind::Back, kind == InputKind::PointerDown, kind == InputKind::PointerUp, at);
     }
 
 private:
@@ -129,6 +129,11 @@ int DesktopAdNetwork::loads(AdFormat format) const {
     std::lock_guard lock(state_->mutex());
     auto it = state_->loads.find(format);
     return it == state_->loads.end() ? 0 : it->second;
+}
+
+std::vector<std::string> DesktopAdNetwork::bannerCalls() const {
+    std::lock_guard lock(state_->mutex());
+    return state_->bannerCalls;
 }
 
 std::vector<CreativeView> DesktopAdNetwork::onScreen() const {

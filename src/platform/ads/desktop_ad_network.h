@@ -50,6 +50,7 @@ public:
     };
     Options options() const;
     int loads(AdFormat format) const;
+    std::vector<std::string> bannerCalls() const;
     std::vector<CreativeView> onScreen() const;
     // The network's own thread, once it has raised something on it.
     std::thread::id eventThread() const { return thread_.id(); }

@@ -1,0 +1,46 @@
+// What the ad behaviours keep class-wide: the single instances and the ad handles, which outlive the
+// scenes that made them. It lives as long as the engine, so that every run (and every test) starts clean.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "ads/ad_log_lines.h"
+#include "platform/ads/ad_service.h"
+#include "platform/core/engine_module.h"
+#include "platform/core/ref.h"
+#include "platform/core/scene_object.h"
+
+namespace hotel {
+
+class Engine;
+class AdManager;
+class BigBanner;
+class AdCaller;
+
+struct AdClassState final : EngineModule {
+    // The state of the running engine, made on first use.
+    static AdClassState& of(Engine& engine);
+
+    // AdManager
+    std::optional<bool> isInitialized;
+    std::shared_ptr<BannerSlot> bannerView;
+    std::shared_ptr<InterstitialAd> interstitial;
+    std::shared_ptr<RewardedAd> rewardedAd;
+    Ref<AdManager> adManager;  // weak: a destroyed manager is a broken link, never freed memory
+    std::optional<AdLoadRequest> requestReward;
+    std::optional<BannerLogHandlers> bannerHandlers;           // made once, attached to every banner
+    std::optional<FullScreenLogHandlers> interstitialHandlers;  // made once, attached to every interstitial
+    std::optional<FullScreenLogHandlers> rewardedHandlers;
+
+    // BigBanner
+    Ref<BigBanner> bigBanner;
+    std::shared_ptr<BannerSlot> bigBannerView;
+    std::optional<BannerLogHandlers> bigBannerHandlers;
+
+    // AdCaller, RewardedVideoAdCaller
+    Ref<AdCaller> adCaller;
+    Ref<SceneObject> callBackAds;
+};
+
+}  // namespace hotel

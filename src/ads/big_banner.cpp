@@ -1,0 +1,80 @@
+#include "ads/big_banner.h"
+
+#include <stdexcept>
+
+#include "ads/ad_class_state.h"
+#include "platform/core/engine.h"
+#include "platform/scene_io/reflect.h"
+
+namespace hotel {
+
+void BigBanner::reflect(ClassBuilder<BigBanner>& c) {
+    c.field("bannerID", &BigBanner::bannerID)
+        .method("bannerBigBannerShow", &BigBanner::bannerBigBannerShow)
+        .method("bannerBigBannerHide", &BigBanner::bannerBigBannerHide);
+}
+HOTEL_REGISTER(BigBanner, "BigBanner");
+
+namespace {
+AdService& service(Engine& engine) {
+    auto* s = AdService::of(engine);
+    if (!s) throw std::runtime_error("the game has no ad service");
+    return *s;
+}
+}  // namespace
+
+Ref<BigBanner> BigBanner::Instance() {
+    Ref<BigBanner> out = AdClassState::of(Engine::current()).bigBanner;
+    out.label("BigBanner instance");
+    return out;
+}
+
+void BigBanner::onCreate() {
+    AdClassState& s = AdClassState::of(engine());
+    if (s.bigBanner && s.bigBanner.get() != this) {
+        removed_ = true;
+        engine().destroy(object());
+        return;
+    }
+    s.bigBanner.reset(this);
+    if (bannerID.empty()) bannerID = service(engine()).testUnitId(AdFormat::Banner);
+}
+
+void BigBanner::onStart() {
+    if (!removed_) RequestBanner();
+}
+
+void BigBanner::RequestBanner() {
+    AdClassState& s = AdClassState::of(engine());
+    if (s.bigBannerView) {
+        s.bigBannerView->destroy();
+        s.bigBannerView.reset();
+    }
+    s.bigBannerView = service(engine()).createBanner(bannerID, kMediumRectangle, AdPosition::BottomRight);
+    ListenToAdEvents();
+    s.bigBannerView->load(AdLoadRequest{});
+    bannerBigBannerHide();
+}
+
+void BigBanner::ListenToAdEvents() {
+    AdClassState& s = AdClassState::of(engine());
+    if (!s.bigBannerHandlers)
+        s.bigBannerHandlers = BannerLogHandlers::make(engine().log(), [] {
+            auto& banner = AdClassState::of(Engine::current()).bigBannerView;
+            return banner ? banner->response() : std::nullopt;
+        });
+    s.bigBannerHandlers->attachTo(*s.bigBannerView);
+}
+
+void BigBanner::bannerBigBannerShow() {
+    AdClassState& s = AdClassState::of(engine());
+    if (!s.bigBannerView) return RequestBanner();  // made hidden: this request to show is not carried out
+    engine().log().info("Showing Big banner view.");
+    s.bigBannerView->show();
+}
+
+void BigBanner::bannerBigBannerHide() {
+    if (auto& banner = AdClassState::of(engine()).bigBannerView) banner->hide();
+}
+
+}  // namespace hotel

@@ -1,0 +1,32 @@
+#include "ads/rewarded_video_ad_caller.h"
+
+#include "ads/ad_class_state.h"
+#include "ads/ad_manager.h"
+#include "platform/core/engine.h"
+#include "platform/scene_io/reflect.h"
+
+namespace hotel {
+
+void RewardedVideoAdCaller::reflect(ClassBuilder<RewardedVideoAdCaller>& c) {
+    c.method("WatchRewardedVideo", &RewardedVideoAdCaller::WatchRewardedVideo)
+        .method("VideoWatches", &RewardedVideoAdCaller::VideoWatches);
+}
+HOTEL_REGISTER(RewardedVideoAdCaller, "RewardedVideoAdCaller");
+
+void RewardedVideoAdCaller::onActivate() {
+    if (engine().prefs().getInt(object().name(), 0) != 0) VideoWatches();
+}
+
+void RewardedVideoAdCaller::WatchRewardedVideo() {
+    if (engine().app().reachability() == Reachability::NotReachable) return;
+    AdClassState::of(engine()).callBackAds.reset(&object());
+    AdManager::Instance()->ShowRewardAd();
+}
+
+void RewardedVideoAdCaller::VideoWatches() {
+    engine().log().info("Video watched");
+    engine().prefs().setInt(object().name(), 1);
+    object().setActive(false);
+}
+
+}  // namespace hotel
