@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -16,8 +17,10 @@
 #include "platform/core/scene.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/layer_table.h"
 #include "platform/physics/physics_world.h"
 #include "play/applicator_listener.h"
+#include "play/character.h"
 #include "ratio.h"
 
 namespace hotel::bench {
@@ -45,11 +48,13 @@ std::unique_ptr<Engine> pileUp() {
             if (c.compareTag("character")) characters.push_back(&c);
         });
     if (items.empty() || !layer) return nullptr;
+    std::vector<std::string> names;
+    for (SceneObject* item : items) names.push_back(item->name());
     std::vector<SceneObject*> falling;
     for (int i = 0; i < kItems; ++i) {
-        SceneObject& item = i < static_cast<int>(items.size()) ? *items[i]
-                                                               : engine->copy(*items[i % items.size()], layer);
-        item.setName(item.name() + " #" + std::to_string(i));  // one path per collider for the raw side
+        const std::size_t kind = static_cast<std::size_t>(i) % items.size();
+        SceneObject& item = i < static_cast<int>(items.size()) ? *items[kind] : engine->copy(*items[kind], layer);
+        item.setName(names[kind] + " #" + std::to_string(i));  // one path per collider for the raw side
         falling.push_back(&item);
     }
     falling.insert(falling.end(), characters.begin(), characters.end());
@@ -60,12 +65,18 @@ std::unique_ptr<Engine> pileUp() {
         o.setLocalScale({1, 1});
         o.setWorldRotation(0);
         o.setWorldPosition({-4.5f + 1.0f * static_cast<float>(i % 10), 0.0f + 1.2f * static_cast<float>(i / 10)});
+        // Reactions off: an eaten cake or a seated guest would leave the scene simulating less than the raw
+        // world. Contacts are still found, booked and delivered.
+        for (Behaviour* b : {static_cast<Behaviour*>(o.get<ApplicatorListener>()),
+                             static_cast<Behaviour*>(o.get<Character>())})
+            if (b) b->setEnabled(false);
         Body& body = *o.get<Body>();
         body.setType(BodyType::Dynamic);
         body.setConstraints(Freeze::Rotation);
         body.setGravityScale(2);
     }
-    engine->step(0);  // brings the simulation up to the objects; no time passes
+    // One frame brings the simulation up to the objects; the raw world starts from where that leaves them.
+    engine->step(PhysicsWorld::kStepSeconds);
     return engine;
 }
 
@@ -80,49 +91,71 @@ b2BodyType rawType(BodyType t) {
     return t == BodyType::Dynamic ? b2_dynamicBody : t == BodyType::Kinematic ? b2_kinematicBody : b2_staticBody;
 }
 
-// The same live colliders as a plain Box2D world, filtered by the same layer table. What rides on a
-// dynamic body in the scene (a character's hands and lips) is a fixture of that body here.
-struct RawWorld {
+// The same live bodies and colliders as a plain Box2D world, with what the scene's layer table asks of it:
+// pairs filtered by layer, and items passing through characters while touching them. A body that rides on
+// a dynamic one in the scene (a character's hands, lips and feet) keeps its place on it after every step,
+// as in the scene, and never collides with it.
+struct RawWorld : b2ContactListener {
+    struct Rider {
+        b2Body* body;
+        b2Body* carrier;
+        b2Vec2 offset;  // in the carrier's frame
+    };
     b2World world{b2Vec2(0, PhysicsWorld::kGravity)};
+    std::vector<Rider> riders;
+    std::map<b2Body*, int16> groups;  // a carrier and its riders never collide, as in the scene
+    LayerTable layers;
     int bodies = 0;
 
-    explicit RawWorld(Engine& engine) {
+    explicit RawWorld(Engine& engine) : layers(PhysicsWorld::of(engine)->layers()) {
+        world.SetContactListener(this);
         std::map<std::string, SceneObject*> byPath;
         for (auto* root : engine.roots())
             forEachInTree(*root, [&](SceneObject& c) {
                 if (c.get<Collider>()) byPath[c.path()] = &c;
             });
-        const LayerTable& layers = PhysicsWorld::of(engine)->layers();
         std::map<SceneObject*, b2Body*> made;
         const b2BodyDef groundDef;
         b2Body* ground = world.CreateBody(&groundDef);
+        auto bodyOf = [&](SceneObject* owner) {
+            auto [at, fresh] = made.emplace(owner, nullptr);
+            if (!fresh) return at->second;
+            const Body& b = *owner->get<Body>();
+            b2BodyDef def;
+            def.type = rawType(b.type());
+            def.fixedRotation = b.frozenRotation();
+            def.gravityScale = b.gravityScale();
+            def.position = {owner->worldPosition().x, owner->worldPosition().y};
+            at->second = world.CreateBody(&def);
+            ++bodies;
+            for (SceneObject* p = owner->parent(); p && def.type == b2_kinematicBody; p = p->parent())
+                if (Body* carrier = p->get<Body>(); carrier && carrier->type() == BodyType::Dynamic) {
+                    b2Body* c = made.count(p) ? made[p] : nullptr;
+                    if (c) {
+                        riders.push_back({at->second, c, c->GetLocalPoint(def.position)});
+                        if (!groups.count(c)) groups[c] = static_cast<int16>(-1 - static_cast<int>(groups.size()));
+                        groups[at->second] = groups[c];
+                    }
+                    break;
+                }
+            return at->second;
+        };
+        // Owners first, from the top down, so that a carrier exists before what rides on it.
+        std::vector<std::pair<int, SceneObject*>> owners;
+        for (const auto& outline : PhysicsWorld::of(engine)->colliderOutlines())
+            if (outline.simulated && byPath.count(outline.path))
+                if (SceneObject* owner = ownerOf(*byPath[outline.path]))
+                    owners.emplace_back(static_cast<int>(std::count(outline.path.begin(), outline.path.end(), '/')),
+                                        owner);
+        std::sort(owners.begin(), owners.end());
+        for (auto& [depth, owner] : owners) bodyOf(owner);
         for (const auto& outline : PhysicsWorld::of(engine)->colliderOutlines()) {
             if (!outline.simulated || outline.shape != ColliderOutline::Shape::Polygon || outline.points.size() < 3)
                 continue;
-            SceneObject* object = byPath.count(outline.path) ? byPath[outline.path] : nullptr;
-            if (!object) continue;
+            if (!byPath.count(outline.path)) continue;
+            SceneObject* object = byPath[outline.path];
             SceneObject* owner = ownerOf(*object);
-            if (owner && owner->get<Body>()->type() != BodyType::Dynamic)
-                for (SceneObject* p = owner->parent(); p; p = p->parent())
-                    if (Body* b = p->get<Body>(); b && b->type() == BodyType::Dynamic) {
-                        owner = p;
-                        break;
-                    }
-            b2Body* body = ground;
-            if (owner) {
-                auto [at, fresh] = made.emplace(owner, nullptr);
-                if (fresh) {
-                    const Body& b = *owner->get<Body>();
-                    b2BodyDef def;
-                    def.type = rawType(b.type());
-                    def.fixedRotation = b.frozenRotation();
-                    def.gravityScale = b.gravityScale();
-                    def.position = {owner->worldPosition().x, owner->worldPosition().y};
-                    at->second = world.CreateBody(&def);
-                    ++bodies;
-                }
-                body = at->second;
-            }
+            b2Body* body = owner ? bodyOf(owner) : ground;
             std::vector<b2Vec2> points;
             for (Vec2 p : outline.points) points.push_back(body->GetLocalPoint({p.x, p.y}));
             b2PolygonShape shape;
@@ -135,18 +168,32 @@ struct RawWorld {
             fd.restitution = collider.bounciness();
             fd.isSensor = outline.trigger;
             const int layer = std::clamp(object->layer(), 0, 15);
+            fd.userData.pointer = static_cast<uintptr_t>(layer);
             fd.filter.categoryBits = static_cast<uint16>(1u << layer);
             fd.filter.maskBits = 0;
             for (int other = 0; other < 16; ++other)
                 if (layers.collides(layer, other)) fd.filter.maskBits |= static_cast<uint16>(1u << other);
+            if (groups.count(body)) fd.filter.groupIndex = groups[body];
             body->CreateFixture(&fd);
         }
+    }
+
+    void PreSolve(b2Contact* contact, const b2Manifold*) override {
+        if (layers.touchOnly(static_cast<int>(contact->GetFixtureA()->GetUserData().pointer),
+                             static_cast<int>(contact->GetFixtureB()->GetUserData().pointer)))
+            contact->SetEnabled(false);
+    }
+
+    void step() {
+        const float dt = static_cast<float>(PhysicsWorld::kStepSeconds);
+        world.Step(dt, 8, 3);
+        for (const Rider& r : riders) r.body->SetTransform(r.carrier->GetWorldPoint(r.offset), r.body->GetAngle());
     }
 };
 
 double runRaw(RawWorld& raw, int& awake) {
     const auto start = std::chrono::steady_clock::now();
-    for (int f = 0; f < kFrames; ++f) raw.world.Step(static_cast<float>(PhysicsWorld::kStepSeconds), 8, 3);
+    for (int f = 0; f < kFrames; ++f) raw.step();
     const double took = seconds(std::chrono::steady_clock::now() - start);
     awake = 0;
     for (b2Body* b = raw.world.GetBodyList(); b; b = b->GetNext())

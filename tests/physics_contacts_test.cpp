@@ -117,6 +117,22 @@ TEST(Layers, APairThatDoesNotCollidePassesThroughAndALayerChangeActsOnTheNextSte
     EXPECT_LT(h.find("solid").worldPosition().y, -5.0f);
 }
 
+TEST(Layers, ATouchOnlyPairReportsItsContactsAndPushesNothing) {
+    Harness h("physics_layers", test::fixtureContent());
+    LayerTable table = world(h).layers();
+    table.setCollides(21, 20, true);
+    table.setTouchOnly(21, 20, true);
+    world(h).setLayers(table);
+    h.advance(2);
+    auto& ghost = probe(h, "ghost");
+    EXPECT_EQ(ghost.begins, 1);  // it touched the floor on its way through
+    EXPECT_GT(ghost.stays, 0);
+    EXPECT_EQ(ghost.ends, 1);
+    EXPECT_EQ(ghost.lastOther, "floor");
+    EXPECT_LT(h.find("ghost").worldPosition().y, -5.0f);
+    EXPECT_NEAR(h.find("solid").worldPosition().y, -3.0f, 0.03f);  // other pairs still push
+}
+
 TEST(Layers, TheTableFileListsThePairsThatDoNotCollide) {
     const auto dir = std::filesystem::temp_directory_path() / ("hotel-layers-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -129,6 +145,7 @@ TEST(Layers, TheTableFileListsThePairsThatDoNotCollide) {
         {"{\"noCollision\": [[5, 32]]}", "/noCollision/0/1: a layer is a whole number from 0 to 31"},
         {"{\"noCollision\": [[5]]}", "/noCollision/0: expected a pair"},
         {"{\"collide\": []}", "/collide: unknown key"},
+        {"{\"noCollision\": [[5, 9], [31, 0]], \"touchOnly\": [[5, 40]]}", "/touchOnly/0/1: a layer is a whole"},
         {"{\"noCollision\": [[5, 9]", "/: not valid JSON"},
     };
     for (const Case& c : cases) {
@@ -141,6 +158,7 @@ TEST(Layers, TheTableFileListsThePairsThatDoNotCollide) {
             EXPECT_FALSE(t.collides(9, 5));
             EXPECT_FALSE(t.collides(0, 31));
             EXPECT_TRUE(t.collides(5, 5));
+            EXPECT_FALSE(t.touchOnly(5, 5));
             continue;
         }
         ASSERT_EQ(errors.size(), 1u) << c.text;
