@@ -1,11 +1,19 @@
 // What the hotel's behaviours rely on in "RestaurantScene": names, wiring, structure and the starting look.
+#include <map>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/animation/animation_player.h"
 #include "platform/audio/audio_source.h"
 #include "platform/particles/particle_effect.h"
+#include "platform/physics/body.h"
+#include "platform/physics/collider.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "play/dress_holder.h"
+#include "play/triggerfloor.h"
 #include "scene_flow/restaurant.h"
 #include "support/harness.h"
 
@@ -171,6 +179,101 @@ TEST_F(HotelContent, TheGridHoldsEightCharactersOfFourKinds) {
         EXPECT_FALSE(c->child(2).activeSelf());
         EXPECT_EQ(c->parent()->tag(), "Char");
     }
+}
+
+// The kinds of character, told apart by the name of the guest, and what their clothes are called.
+struct Kind {
+    const char* guest;  // prefix of the guests' names
+    const char* dress;  // the dress piece's name and the garment's tag
+    const char* dressTag;
+    const char* cap;
+    const char* shoe;
+    const std::vector<SpriteId> restaurant::*dresses;
+    const std::vector<SpriteId> restaurant::*shoes;
+};
+const Kind kKinds[] = {
+    {"boy", "boydress", "boy", "boycap", "boyshoe", &restaurant::dressboy, &restaurant::shoeboy},
+    {"girl", "girldress", "girl", "girlcap", "girlshoe", &restaurant::dressGirl, &restaurant::shoeGirl},
+    {"woman", "femaledress", "female", "femalecap", "femaleshoe", &restaurant::dressfemale, &restaurant::shoefemale},
+    {"man", "maledress", "male", "malecap", "maleshoe", &restaurant::dressMale, &restaurant::shoeMale},
+};
+const Kind* kindOf(const std::string& guest) {
+    for (const Kind& k : kKinds)
+        if (guest.rfind(k.guest, 0) == 0 && guest.size() == std::string(k.guest).size() + 1) return &k;
+    return nullptr;
+}
+
+TEST_F(HotelContent, EveryCharacterCarriesThePiecesOfItsKind) {
+    int seen = 0;
+    for (auto* root : h->roots())
+        forEachInTree(*root, [&](SceneObject& c) {
+            if (c.tag() != "character") return;
+            const Kind* kind = kindOf(c.name());
+            ASSERT_NE(kind, nullptr) << c.path();
+            ++seen;
+            SceneObject& stand = c.child(0);
+            for (const Kind& k : kKinds) {
+                SceneObject* dress = stand.findChild(k.dress);
+                ASSERT_NE(dress, nullptr) << c.path() << " " << k.dress;
+                EXPECT_EQ(dress->activeSelf(), &k == kind) << dress->path();
+            }
+            for (const char* name : {kind->dress, "muffler", "cap"}) {
+                SceneObject& piece = *stand.findChild(name);
+                EXPECT_NE(piece.get<Image>(), nullptr) << piece.path();
+                EXPECT_NE(piece.get<Body>(), nullptr) << piece.path() << " is told of its own contacts";
+            }
+            EXPECT_FALSE(stand.findChild("muffler")->get<Image>()->enabled());
+            EXPECT_FALSE(stand.findChild("cap")->get<Image>()->enabled());
+            EXPECT_EQ(stand.findChild("cap")->tag(), kind->cap);
+            SceneObject& feet = *stand.findChild("shoes");
+            EXPECT_EQ(feet.tag(), kind->shoe);
+            EXPECT_NE(feet.get<Image>(), nullptr);
+            EXPECT_NE(feet.get<Triggerfloor>(), nullptr);
+            ASSERT_NE(feet.get<Collider>(), nullptr);
+            EXPECT_TRUE(feet.get<Collider>()->trigger());
+            SceneObject& sit = c.child(1);
+            ASSERT_GE(sit.childCount(), 3u);
+            EXPECT_EQ(sit.child(1).name(), "shoes");
+            EXPECT_EQ(sit.child(2).name(), "dress");
+            for (std::size_t i : {1u, 2u}) {
+                ASSERT_NE(sit.child(i).get<Image>(), nullptr);
+                EXPECT_EQ(sit.child(i).get<Image>()->sprite().id, "blank") << "the figure's own clothes show";
+            }
+        });
+    EXPECT_EQ(seen, 8);
+}
+
+// A garment's slot shows its standing picture; its number picks the sitting picture of the same garment.
+TEST_F(HotelContent, EveryGarmentWaitsInItsSlotWithTheNumberOfItsSittingPicture) {
+    auto hub = restaurant::Instance();
+    std::map<std::string, int> garments;
+    for (auto* root : h->roots())
+        forEachInTree(*root, [&](SceneObject& o) {
+            auto* holder = o.get<DressHolder>();
+            if (!holder) return;
+            ++garments[o.tag()];
+            EXPECT_EQ(holder->origParent.get(), o.parent()) << o.path();
+            EXPECT_EQ(o.get<Image>()->color().a, 0.0f) << o.path();
+            EXPECT_EQ(o.get<Image>()->sprite(), o.parent()->get<Image>()->sprite()) << o.path();
+            ASSERT_TRUE(holder->parent) << o.path();
+            SceneObject& layer = *holder->parent;
+            EXPECT_EQ(&layer.parent()->child(layer.parent()->childCount() - 1), &layer) << "drawn above the place";
+            EXPECT_GT(holder->color.a, 0.5f);
+            const std::vector<SpriteId>* catalogue = nullptr;
+            for (const Kind& k : kKinds) {
+                if (o.tag() == k.dressTag) catalogue = &((*hub).*k.dresses);
+                if (o.tag() == k.shoe) catalogue = &((*hub).*k.shoes);
+            }
+            if (!catalogue) return;
+            ASSERT_GE(holder->dress, 1) << o.path();
+            ASSERT_LE(holder->dress, static_cast<int>(catalogue->size())) << o.path();
+            EXPECT_EQ(o.parent()->get<Image>()->sprite().id, (*catalogue)[holder->dress - 1].id + "_stand") << o.path();
+        });
+    const std::map<std::string, int> expected = {
+        {"boy", 5},     {"girl", 5},    {"female", 5},     {"male", 5},    {"muffler", 2},
+        {"boycap", 1},  {"girlcap", 1}, {"femalecap", 1},  {"malecap", 1}, {"boyshoe", 4},
+        {"girlshoe", 3}, {"femaleshoe", 3}, {"maleshoe", 3}};
+    EXPECT_EQ(garments, expected);
 }
 
 }  // namespace
