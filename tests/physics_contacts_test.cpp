@@ -58,6 +58,31 @@ TEST(Contacts, ABoxOnAFloorBeginsOnceStaysWhileRestingAndEndsWhenLifted) {
     EXPECT_TRUE(h.errors().empty());
 }
 
+Sequence showAfter(double seconds, SceneObject& object) {
+    co_await wait(seconds);
+    object.setActive(true);
+}
+
+// A place shown by a timed sequence steps physics in that same frame: what it touches then must already
+// have started (the hotel's instruments once lost their rectangle that way). Physics steps on five
+// frames of six, so the box is shown on each of six frames in turn.
+TEST(Contacts, ReachOnlyStartedBehavioursEvenWhenShownBySequenceThisFrame) {
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        Harness h("physics_fall", test::fixtureContent());
+        SceneObject& box = h.find("box");
+        box.setActive(false);
+        box.setWorldPosition({0, -3});  // resting on the floor: it touches on its first step
+        h.frame();
+        probe(h, "floor").start(showAfter(0.5 + k / 60.0, box));
+        h.advance(1);
+        auto& boxProbe = probe(h, "box");
+        EXPECT_EQ(boxProbe.begins, 1);
+        EXPECT_FALSE(boxProbe.calledBeforeStart);
+        EXPECT_TRUE(h.errors().empty());
+    }
+}
+
 TEST(Contacts, GoToBothObjectsLowerColliderFirstAndRepeatExactly) {
     auto run = [] {
         Harness h("physics_fall", test::fixtureContent());

@@ -1,11 +1,13 @@
 #include "app/commands.h"
 
 #include <charconv>
+#include <cstdint>
 #include <ostream>
 
 #include "app/headless_run.h"
 #include "app/script.h"
 #include "app/paths.h"
+#include "app/soak.h"
 #include "app/validate.h"
 #include "app/window_play.h"
 
@@ -13,9 +15,10 @@ namespace hotel {
 
 namespace {
 constexpr const char* kUsage =
-    "usage: hotel play [--scene NAME] [--fullscreen]\n"
+    "usage: hotel play [--scene NAME] [--fullscreen] [--first-frame]\n"
     "       hotel run --scene NAME [--input FILE] [--seconds S] [--dump-state OUT.json] [--screenshot OUT.png] [--seed N]\n"
-    "       hotel validate [DIR]\n";
+    "       hotel validate [DIR]\n"
+    "       hotel soak [--events N] [--seed S] [--scene NAME] [--game-seconds S] [--quiet] [--every-place]\n";
 
 bool parseDouble(const std::string& s, double& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -64,6 +67,46 @@ int runCmd(const std::vector<std::string>& a, std::ostream& err) {
     return runHeadless(o, err);
 }
 
+bool parseCount(const std::string& s, std::uint64_t& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+int soakCmd(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+    SoakOptions o;
+    bool eventsGiven = false;
+    for (std::size_t i = 1; i < a.size(); ++i) {
+        const std::string& k = a[i];
+        if (k == "--quiet") { o.quiet = true; continue; }
+        if (k == "--every-place") { o.everyPlace = true; continue; }
+        if (i + 1 >= a.size()) {
+            err << "hotel soak: " << k << " needs a value\n" << kUsage;
+            return 2;
+        }
+        const std::string& v = a[++i];
+        if (k == "--scene") o.scene = v;
+        else if (k == "--game-seconds") {
+            double s = 0;
+            if (!parseDouble(v, s) || !(s <= 86400)) {
+                err << "hotel soak: --game-seconds needs a number of seconds up to a day, got '" << v << "'\n";
+                return 2;
+            }
+            o.gameSeconds = s;
+            if (!eventsGiven) o.events = UINT64_MAX;
+        } else if (k == "--events" || k == "--seed") {
+            if (k == "--events") eventsGiven = true;
+            if (!parseCount(v, k == "--events" ? o.events : o.seed)) {
+                err << "hotel soak: " << k << " needs a whole number, got '" << v << "'\n";
+                return 2;
+            }
+        } else {
+            err << "hotel soak: unknown option '" << k << "'\n" << kUsage;
+            return 2;
+        }
+    }
+    return runSoak(o, out, err);
+}
+
 int validateCmd(const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
     if (a.size() > 2) {
         err << "hotel validate: one folder at most\n" << kUsage;
@@ -79,12 +122,14 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         return 2;
     }
     if (args[0] == "run") return runCmd(args, err);
+    if (args[0] == "soak") return soakCmd(args, out, err);
     if (args[0] == "validate") return validateCmd(args, out, err);
     if (args[0] == "play") {
         PlayOptions p;
         for (std::size_t i = 1; i < args.size(); ++i) {
             if (args[i] == "--scene" && i + 1 < args.size()) p.scene = args[++i];
             else if (args[i] == "--fullscreen") p.fullScreen = true;
+            else if (args[i] == "--first-frame") p.firstFrameOnly = true;
             else {
                 err << "hotel play: unknown option '" << args[i] << "'\n" << kUsage;
                 return 2;

@@ -17,11 +17,15 @@ std::optional<Vec2> targetPoint(Engine& engine, const Target& target) {
                     vp.y + static_cast<float>(target.y) * vp.h / kReferenceHeight};
     SceneObject* o = engine.findObject(target.name, true);
     if (!o) return std::nullopt;
+    return objectPoint(engine, *o);
+}
+
+Vec2 objectPoint(Engine& engine, const SceneObject& object) {
     std::optional<Rect> bounds;
-    for (auto& c : o->components())
+    for (auto& c : object.components())
         if (auto b = c->worldBounds()) bounds = bounds ? bounds->united(*b) : *b;
-    const Vec2 world = bounds ? bounds->centre() : o->worldPosition();
-    return engine.camera().worldToScreen(world, vp);
+    const Vec2 world = bounds ? bounds->centre() : object.worldPosition();
+    return engine.camera().worldToScreen(world, engine.viewport());
 }
 
 namespace {

@@ -13,6 +13,7 @@
 namespace hotel {
 
 class Engine;
+class SceneObject;
 
 struct RunOptions {
     std::string scene;
@@ -37,5 +38,7 @@ void runUntil(Engine& engine, double seconds);
 // The screen point of a script target: a point in reference pixels, or the centre of the on-screen
 // bounds of the first active object whose path ends with the given name or path.
 std::optional<Vec2> targetPoint(Engine& engine, const Target& target);
+// The screen point at the centre of an object's on-screen bounds (its position when it has none).
+Vec2 objectPoint(Engine& engine, const SceneObject& object);
 
 }  // namespace hotel

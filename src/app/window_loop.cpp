@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/engine.h"
 #include "platform/render/game_window.h"
@@ -113,6 +114,11 @@ void WindowLoop::run(std::optional<double> runFor) {
         if (renderer_.poll()) dirty_ = true;
         const bool drawing = dirty_ || engine_.changes() != drawnAt_;
         if (drawing) draw();
+        if (drawing && firstFrameOnly_) {
+            std::fputs("first frame\n", stdout);
+            std::fflush(stdout);
+            break;
+        }
         dueIn_ = engine_.workDueIn();
         // Something that moved this frame may move again next frame.
         busy_ = drawing || dueIn_ <= 0;

@@ -33,6 +33,8 @@ public:
 
     // Runs until the player or the game quits, or for `seconds` of wall time (benchmarks).
     void run(std::optional<double> seconds = std::nullopt);
+    // Says "first frame" on stdout once the first frame is shown, and ends the run (cold-start timing).
+    void stopAfterFirstFrame() { firstFrameOnly_ = true; }
     const LoopCounts& counts() const { return counts_; }
 
 private:
@@ -48,6 +50,7 @@ private:
     std::uint32_t wakeEvent_ = 0;
     bool vsyncPaces_ = false;  // present waits for a display of at most 60 Hz
     bool visible_ = true;
+    bool firstFrameOnly_ = false;
     bool dirty_ = true;        // the window needs a frame whatever the engine says
     bool busy_ = true;         // the next frame has work at once
     double dueIn_ = 0;         // game seconds until the next work, when not busy

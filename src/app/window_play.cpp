@@ -1,6 +1,7 @@
 #include "app/window_play.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ostream>
 
 #include "app/engine_setup.h"
@@ -51,6 +52,7 @@ int playInWindow(const PlayOptions& options, std::ostream& err) {
     }
 
     WindowLoop loop(*window, *engine, renderer, desktop);
+    if (options.firstFrameOnly) loop.stopAfterFirstFrame();
     loop.run();
     return 0;
 }

@@ -9,6 +9,7 @@ namespace hotel {
 struct PlayOptions {
     std::string scene = "main";
     bool fullScreen = false;
+    bool firstFrameOnly = false;  // say "first frame" on stdout once it is shown, and end (cold-start timing)
 };
 
 int playInWindow(const PlayOptions& options, std::ostream& err);

@@ -20,6 +20,7 @@ HOTEL_REGISTER(ContactProbe, "ContactProbe");
 
 void ContactProbe::note(const char* what, const Contact& c) {
     lastOther = c.other ? c.other->name() : "(gone)";
+    if (!startedOnce()) calledBeforeStart = true;
     engine().log().info("contact " + object().name() + " " + what + " " + lastOther);
 }
 

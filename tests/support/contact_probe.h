@@ -20,6 +20,7 @@ public:
 
     int begins = 0, stays = 0, ends = 0, triggers = 0;
     std::string lastOther;
+    bool calledBeforeStart = false;  // a contact call came before the start-up handler
 
     void onContactBegin(const Contact& c) override;
     void onContactStay(const Contact& c) override;

@@ -204,6 +204,12 @@ void Engine::runStarts() {
     }
 }
 
+void Engine::ensureStarted(Behaviour& b) {
+    if (b.started_ || !b.live()) return;
+    b.started_ = true;
+    invoke(b, "onStart", [&] { b.onStart(); });
+}
+
 void Engine::runFrames(float dt) {
     std::vector<Ref<Component>> list;
     for (auto* b : behaviours(true)) list.emplace_back(b);

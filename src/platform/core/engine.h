@@ -149,6 +149,9 @@ public:
         }
     }
     void reportFailure(const Component& target, const char* handler, const std::exception& e);
+    // Runs a live behaviour's start-up now if it has not run yet: an object shown during this frame's
+    // sequences can be touched or dragged before the next frame would start it.
+    void ensureStarted(Behaviour& behaviour);
 
     // Attaches a freshly built subtree: layout, then onCreate/onActivate for each component.
     void attachTree(SceneObject& root);

@@ -138,6 +138,7 @@ void EventSystem::sendDrag(void (Behaviour::*handler)(const PointerData&), const
         if (reached(*c) && c->componentClass().handlesDrag) list.emplace_back(c.get());
     for (auto& ref : list) {
         auto* b = static_cast<Behaviour*>(ref.get());
+        if (b && b->live()) engine_.ensureStarted(*b);
         if (b && reached(*b)) engine_.invoke(*b, name, [&] { (b->*handler)(d); });
     }
 }

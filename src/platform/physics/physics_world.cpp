@@ -648,6 +648,8 @@ void PhysicsWorld::deliver(const ContactCall& call) {
         for (auto& t : targets) {
             auto* b = static_cast<Behaviour*>(t.get());
             if (!b || !b->live()) continue;
+            engine_.ensureStarted(*b);
+            if (!b->live()) continue;
             switch (call.kind) {
                 case ContactCall::Kind::Begin:
                     engine_.invoke(*b, "onContactBegin", [&] { b->onContactBegin(contact); });

@@ -14,6 +14,7 @@ void Log::write(LogLevel level, std::string text) {
         std::fprintf(stderr, "[%8.3f] %s: %s\n", t, levelName(level), text.c_str());
     lines_.push_back({level, std::move(text), t});
     while (lines_.size() > capacity_) lines_.pop_front();
+    if (level == LogLevel::Error) errorsWritten_.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::vector<LogLine> Log::lines() const {

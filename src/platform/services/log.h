@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -34,6 +35,8 @@ public:
     std::vector<LogLine> lines() const;
     bool contains(const std::string& fragment) const;
     std::size_t errorCount() const;
+    // Error lines written since the start, including those the ring has let go.
+    std::uint64_t errorsWritten() const { return errorsWritten_.load(std::memory_order_relaxed); }
     void clear();
 
 private:
@@ -42,6 +45,7 @@ private:
     std::deque<LogLine> lines_;
     std::atomic<double> now_{0.0};
     std::atomic<bool> echo_{true};
+    std::atomic<std::uint64_t> errorsWritten_{0};
 };
 
 const char* levelName(LogLevel level);

@@ -1,0 +1,202 @@
+#include "app/soak.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cinttypes>
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <ostream>
+#include <regex>
+#include <set>
+#include <stdexcept>
+
+#include "app/engine_setup.h"
+#include "app/restless_child.h"
+#include "platform/core/engine.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+#include <sanitizer/common_interface_defs.h>
+#define HOTEL_SOAK_SANITIZED 1
+#endif
+
+namespace hotel {
+
+namespace {
+
+// What a dying process can still print: the seed and the event it was playing.
+struct Last {
+    std::uint64_t seed = 0;
+    std::uint64_t event = 0;
+};
+Last last;  // read only from the death hook
+
+void sayWhereItDied() {
+    char line[128];
+    const int n = std::snprintf(line, sizeof line, "soak: FAILED at event %" PRIu64 " (seed %" PRIu64 "): the process died\n",
+                                last.event, last.seed);
+    if (n > 0) [[maybe_unused]] auto w = ::write(STDERR_FILENO, line, static_cast<std::size_t>(n));
+}
+
+#ifndef HOTEL_SOAK_SANITIZED
+extern "C" void onFatalSignal(int sig) {
+    sayWhereItDied();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+#endif
+
+void watchForDeath() {
+#ifdef HOTEL_SOAK_SANITIZED
+    // The sanitizers print their report, then call this before they end the process.
+    __sanitizer_set_death_callback(sayWhereItDied);
+#else
+    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) std::signal(sig, onFatalSignal);
+#endif
+}
+
+// Error lines the game writes on purpose, for conditions a child can bring about. Anything else is a fault.
+const std::vector<std::regex>& fixedErrorLines() {
+    static const std::vector<std::regex> lines = {};
+    return lines;
+}
+
+bool isFixedErrorLine(const std::string& text) {
+    for (const std::regex& r : fixedErrorLines())
+        if (std::regex_match(text, r)) return true;
+    return false;
+}
+
+std::size_t objectCount(const Engine& engine) {
+    std::size_t n = 0;
+    for (SceneObject* root : engine.roots()) forEachInTree(*root, [&](SceneObject&) { ++n; });
+    return n;
+}
+
+struct Fault : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The places of the hotel, as their panels.
+constexpr const char* kPlaces[] = {"panel1", "panel2", "panel3", "panel4", "panel5", "panel6", "panel8"};
+
+class Soak {
+public:
+    explicit Soak(Engine& engine) : engine_(engine), errorsSeen_(engine.log().errorsWritten()) {}
+
+    // After every frame: a new error line must be one of the game's own, and a scene entered anew must
+    // not hold more objects than on its first visits.
+    void check() {
+        if (engine_.log().errorsWritten() != errorsSeen_) checkErrors();
+        if (engine_.scenesLoaded().size() != loadsSeen_) sceneEntered();
+    }
+
+    void notePlaces() {
+        if (!engine_.scene() || engine_.scene()->name() != "RestaurantScene") return;
+        for (const char* p : kPlaces)
+            if (engine_.findObject(p, true)) places_.insert(p);
+    }
+
+    const std::map<std::string, std::vector<std::size_t>>& visits() const { return entries_; }
+    const std::set<std::string>& places() const { return places_; }
+
+private:
+    void checkErrors() {
+        const std::uint64_t now = engine_.log().errorsWritten();
+        std::uint64_t fresh = now - errorsSeen_;
+        errorsSeen_ = now;
+        const auto lines = engine_.log().lines();
+        for (auto it = lines.rbegin(); it != lines.rend() && fresh > 0; ++it) {
+            if (it->level != LogLevel::Error) continue;
+            --fresh;
+            if (!isFixedErrorLine(it->text)) throw Fault("an error line that is not one of the game's: " + it->text);
+        }
+    }
+
+    void sceneEntered() {
+        loadsSeen_ = engine_.scenesLoaded().size();
+        const std::string name = engine_.scene() ? engine_.scene()->name() : std::string("(none)");
+        auto& counts = entries_[name];
+        const std::size_t n = objectCount(engine_);
+        counts.push_back(n);
+        // The first visits settle what is kept across scenes; later ones must not add to it.
+        constexpr std::size_t kSettling = 2;
+        if (counts.size() <= kSettling) return;
+        const std::size_t settled = *std::max_element(counts.begin(), counts.begin() + kSettling);
+        if (n > settled)
+            throw Fault("scene '" + name + "' holds " + std::to_string(n) + " objects on visit " +
+                        std::to_string(counts.size()) + ", " + std::to_string(settled) + " on its first visits");
+    }
+
+    Engine& engine_;
+    std::uint64_t errorsSeen_;
+    std::size_t loadsSeen_ = 0;
+    std::map<std::string, std::vector<std::size_t>> entries_;
+    std::set<std::string> places_;
+};
+
+}  // namespace
+
+int runSoak(const SoakOptions& options, std::ostream& out, std::ostream& err) {
+    last.seed = options.seed;
+    watchForDeath();
+    SetupOptions setup;
+    setup.seed = options.seed;
+    setup.echoLog = false;
+    auto engine = makeEngine(EngineKind::Headless, setup);
+    if (auto problems = engine->loadSceneNow(options.scene); !problems.empty()) {
+        err << "hotel soak: scene '" << options.scene << "' could not be loaded:\n";
+        for (auto& p : problems) err << "  " << p << "\n";
+        return 2;
+    }
+    Soak soak(*engine);
+    RestlessChild child(options.seed, [&] { soak.check(); });
+    const auto started = std::chrono::steady_clock::now();
+    const char* kind = "start";
+    std::uint64_t played = 0;
+    try {
+        soak.check();
+        for (std::uint64_t i = 1; i <= options.events; ++i) {
+            if (options.gameSeconds && engine->time() >= *options.gameSeconds) break;
+            last.event = i;
+            kind = child.play(*engine);
+            soak.notePlaces();
+            played = i;
+            if (!options.quiet && options.events < UINT64_MAX && i % (options.events / 10 + 1) == 0)
+                out << "soak: " << i << " events, game time " << static_cast<std::uint64_t>(engine->time()) << " s\n"
+                    << std::flush;
+        }
+    } catch (const std::exception& e) {
+        err << "soak: FAILED at event " << last.event << " (seed " << options.seed << ", a " << kind
+            << "): " << e.what() << "\n"
+            << "soak: the gestures before it, as script lines (game time " << engine->time() << " s):\n";
+        for (const std::string& line : child.recent()) err << "  " << line << "\n";
+        return 1;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    out << "soak: " << played << " events clean in " << seconds << " s ("
+        << static_cast<std::uint64_t>(static_cast<double>(played) / std::max(seconds, 1e-9))
+        << " events/s), " << static_cast<std::uint64_t>(engine->time()) << " s of game time, seed " << options.seed
+        << "\n";
+    if (options.everyPlace) {
+        std::string missing;
+        for (const char* scene : {"main", "outdoorScene", "RestaurantScene"})
+            if (!soak.visits().count(scene)) missing += std::string(" ") + scene;
+        for (const char* place : kPlaces)
+            if (!soak.places().count(place)) missing += std::string(" ") + place;
+        if (!missing.empty()) {
+            err << "soak: FAILED (seed " << options.seed << "): never reached" << missing << "\n";
+            return 1;
+        }
+    }
+    for (const auto& [scene, counts] : soak.visits())
+        out << "  " << scene << ": " << counts.size() << " visits, " << counts.back() << " objects on the last\n";
+    out << "  places of the hotel seen:";
+    for (const auto& p : soak.places()) out << " " << p;
+    out << "\n";
+    return 0;
+}
+
+}  // namespace hotel
