@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The slot takes whatever the key's label says, not a digit worked out from the control's name.
 TEST_F(CashMachine, SlotsCopyTheLabelsOfTheKeypadChildren) {
-    for (int child : {3, 0, 9, 1}) key(child).child(0).get<Text>()->setText("k" + std::to_string(child));
+    for (const char* label : {"k3", "k0", "k9", "k1"}) key(label[1] - '0').child(0).get<Text>()->setText(label);
     typeCode();
     EXPECT_EQ(slots(), (std::vector<std::string>{"k3", "k0", "k9", "k1"}));
     EXPECT_TRUE(keyEnabled(10));
