@@ -166,6 +166,19 @@ TEST_F(Props, TheFishWigglesForTwoSecondsThenHoldsItsPose) {
     EXPECT_EQ(h.find("fishBowl/fish").localPosition().x, pose.x);
 }
 
+TEST_F(Props, TheCuckooCallsForTwoSecondsWhenTheCorridorFirstOpens) {
+    Harness h("RestaurantScene");
+    h.advance(3.0);
+    SceneObject& cuckoo = h.find("panel3/dropLayer/cuckoo");
+    EXPECT_TRUE(cuckoo.get<AnimationPlayer>()->enabled()) << "nothing starts in a place not yet shown";
+    walkToCorridor(h);  // the corridor has been shown for about 0.1 s when this returns
+    h.advance(1.75);
+    EXPECT_TRUE(cuckoo.get<AnimationPlayer>()->enabled());
+    h.advance(0.3);
+    EXPECT_FALSE(cuckoo.get<AnimationPlayer>()->enabled());
+    EXPECT_NEAR(cuckoo.localPosition().y, 130.0f / kPixelsPerUnit, 0.05f) << "back inside the clock";
+}
+
 TEST_F(Props, APendulumSwingsAtItsSpeedAndTurnsOnlyAfterPassingATurningPoint) {
     Harness h("RestaurantScene");
     auto& lamp = h.find("hangingLamp");
