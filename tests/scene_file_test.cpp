@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/scene_io/content_file.h"
 #include "platform/scene_io/scene_loader.h"
 #include "support/harness.h"
 #include "support/probe.h"
@@ -204,6 +205,35 @@ TEST(SceneFile, NestingIsBoundedAndRefusedPastTheLimit) {
     EXPECT_NE(deep.errors[0].find("nest deeper than 64"), std::string::npos) << deep.errors[0];
     EXPECT_EQ(abyss.scene, nullptr);
     EXPECT_EQ(abyss.errors.size(), 1u);
+}
+
+TEST(SceneFile, EndlessAndOversizedFilesAreRefusedBeforeTheyAreRead) {
+    AssetCatalog assets({test::fixtureContent() / "art"}, {});
+    auto dir = std::filesystem::temp_directory_path() / ("hotel-endless-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "templates");
+    std::filesystem::create_symlink("/dev/zero", dir / "endless.json");
+    std::filesystem::create_symlink("/dev/zero", dir / "templates" / "endless.json");
+    std::ofstream(dir / "includes.json") << R"({"objects": [{"include": "endless"}]})";
+    {
+        std::ofstream big(dir / "big.json");
+        big << R"({"objects": [)" << std::string(kMaxContentFileBytes, ' ') << "]}";
+    }
+    SceneLoader loader(assets, dir);
+    const struct {
+        const char* scene;
+        std::string error;
+    } cases[] = {
+        {"endless", (dir / "endless.json").string() + ":/: cannot read the file: it is not a plain file"},
+        {"includes", (dir / "templates" / "endless.json").string() + ":/: cannot read the file: it is not a plain file"},
+        {"big", (dir / "big.json").string() + ":/: the file is " + std::to_string(kMaxContentFileBytes + 15) +
+                    " bytes; content files are at most " + std::to_string(kMaxContentFileBytes)},
+    };
+    for (const auto& c : cases) {
+        const auto r = loader.load(c.scene, nullptr);
+        EXPECT_EQ(r.scene, nullptr) << c.scene;
+        EXPECT_EQ(r.errors, std::vector<std::string>{c.error}) << c.scene;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(SceneFile, AFailedLoadKeepsTheCurrentSceneWhole) {

@@ -11,6 +11,7 @@
 
 #include "platform/scene_io/content_file.h"
 #include "platform/scene_io/definition_reader.h"
+#include "platform/scene_io/field_json.h"
 #include "platform/scene_io/load_context.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/scene_io/registry.h"
@@ -76,7 +77,7 @@ private:
                 else c.error(o.pointer, "expected true or false");
             } else if (key == "position" || key == "scale") {
                 float xy[2];
-                if (numbers(v, xy, c, o.pointer)) {
+                if (detail::loadNumbers(v, xy, 2, c, o.pointer, "[x, y]")) {
                     if (key == "position") obj->setLocalPosition({xy[0], xy[1]});
                     else obj->setLocalScale({xy[0], xy[1]});
                 }
@@ -96,22 +97,6 @@ private:
             }
         }
         return obj;
-    }
-
-    static bool numbers(const json& v, float* xy, LoadContext& c, const std::string& p) {
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
-            c.error(p, "expected [x, y]");
-            return false;
-        }
-        for (std::size_t i = 0; i < 2; ++i) {
-            const auto x = finiteFloat(v[i]);
-            if (!x) {
-                c.error(p + "/" + std::to_string(i), "number " + v[i].dump() + " is out of range");
-                return false;
-            }
-            xy[i] = *x;
-        }
-        return true;
     }
 
     void component(SceneObject& obj, const ComponentDef& def) {
