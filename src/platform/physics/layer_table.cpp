@@ -53,7 +53,7 @@ LayerTable LayerTable::load(const std::filesystem::path& file, std::vector<std::
     }
     for (auto& [key, _] : doc.items())
         if (key != "noCollision" && key != "touchOnly")
-            fail("/" + escapePointerKey(key), "unknown key '" + key + "'");
+            fail(std::string("/").append(escapePointerKey(key)), "unknown key '" + key + "'");
     LayerTable read;
     auto readPairs = [&](const std::string& key, auto apply) {
         if (!doc.contains(key)) return;
