@@ -84,12 +84,12 @@ constexpr const char* kPlaces[] = {"panel1", "panel2", "panel3", "panel4", "pane
 
 class Soak {
 public:
-    explicit Soak(Engine& engine) : engine_(engine), errorsSeen_(engine.log().errorsWritten()) {}
+    explicit Soak(Engine& engine) : engine_(engine), linesSeen_(engine.log().linesWritten()) {}
 
     // After every frame: a new error line must be one of the game's own, and a scene entered anew must
     // not hold more objects than on its first visits.
     void check() {
-        if (engine_.log().errorsWritten() != errorsSeen_) checkErrors();
+        if (engine_.log().linesWritten() != linesSeen_) readLog();
         if (engine_.scenesLoaded().size() != loadsSeen_) sceneEntered();
     }
 
@@ -97,21 +97,29 @@ public:
         if (!engine_.scene() || engine_.scene()->name() != "RestaurantScene") return;
         for (const char* p : kPlaces)
             if (engine_.findObject(p, true)) places_.insert(p);
+        // Notes come out under the cash machine's slot; a new one there is a pay-out.
+        const SceneObject* slot = engine_.findObject("cashMachine/ParentObj", false);
+        const std::size_t notes = slot ? slot->childCount() : 0;
+        if (notes > notesAtSlot_) ++payOuts_;
+        notesAtSlot_ = notes;
     }
+
+    std::uint64_t fullScreenAdsClosed() const { return fullScreenAdsClosed_; }
+    std::uint64_t payOuts() const { return payOuts_; }
 
     const std::map<std::string, std::vector<std::size_t>>& visits() const { return entries_; }
     const std::set<std::string>& places() const { return places_; }
 
 private:
-    void checkErrors() {
-        const std::uint64_t now = engine_.log().errorsWritten();
-        std::uint64_t fresh = now - errorsSeen_;
-        errorsSeen_ = now;
-        const auto lines = engine_.log().lines();
-        for (auto it = lines.rbegin(); it != lines.rend() && fresh > 0; ++it) {
-            if (it->level != LogLevel::Error) continue;
-            --fresh;
-            if (!isFixedErrorLine(it->text)) throw Fault("an error line that is not one of the game's: " + it->text);
+    void readLog() {
+        const auto fresh = engine_.log().since(linesSeen_);
+        linesSeen_ = engine_.log().linesWritten();
+        for (const LogLine& line : fresh) {
+            if (line.level == LogLevel::Error && !isFixedErrorLine(line.text))
+                throw Fault("an error line that is not one of the game's: " + line.text);
+            if (line.text == "Interstitial ad full screen content closed." ||
+                line.text == "Rewarded ad full screen content closed.")
+                ++fullScreenAdsClosed_;
         }
     }
 
@@ -131,7 +139,9 @@ private:
     }
 
     Engine& engine_;
-    std::uint64_t errorsSeen_;
+    std::uint64_t linesSeen_;
+    std::uint64_t fullScreenAdsClosed_ = 0, payOuts_ = 0;
+    std::size_t notesAtSlot_ = 0;
     std::size_t loadsSeen_ = 0;
     std::map<std::string, std::vector<std::size_t>> entries_;
     std::set<std::string> places_;
@@ -193,6 +203,8 @@ int runSoak(const SoakOptions& options, std::ostream& out, std::ostream& err) {
     }
     for (const auto& [scene, counts] : soak.visits())
         out << "  " << scene << ": " << counts.size() << " visits, " << counts.back() << " objects on the last\n";
+    out << "  full-screen ads closed: " << soak.fullScreenAdsClosed() << ", cash machine pay-outs: " << soak.payOuts()
+        << "\n";
     out << "  places of the hotel seen:";
     for (const auto& p : soak.places()) out << " " << p;
     out << "\n";

@@ -13,6 +13,7 @@ void Log::write(LogLevel level, std::string text) {
     if (echo_.load(std::memory_order_relaxed))
         std::fprintf(stderr, "[%8.3f] %s: %s\n", t, levelName(level), text.c_str());
     lines_.push_back({level, std::move(text), t});
+    ++linesWritten_;
     while (lines_.size() > capacity_) lines_.pop_front();
     if (level == LogLevel::Error) errorsWritten_.fetch_add(1, std::memory_order_relaxed);
 }
@@ -20,6 +21,17 @@ void Log::write(LogLevel level, std::string text) {
 std::vector<LogLine> Log::lines() const {
     std::lock_guard lock(mutex_);
     return {lines_.begin(), lines_.end()};
+}
+
+std::uint64_t Log::linesWritten() const {
+    std::lock_guard lock(mutex_);
+    return linesWritten_;
+}
+
+std::vector<LogLine> Log::since(std::uint64_t written) const {
+    std::lock_guard lock(mutex_);
+    const std::uint64_t fresh = std::min<std::uint64_t>(linesWritten_ - std::min(written, linesWritten_), lines_.size());
+    return {lines_.end() - static_cast<std::ptrdiff_t>(fresh), lines_.end()};
 }
 
 bool Log::contains(const std::string& fragment) const {

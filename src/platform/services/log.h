@@ -33,6 +33,11 @@ public:
     void setEcho(bool toStderr) { echo_.store(toStderr, std::memory_order_relaxed); }
 
     std::vector<LogLine> lines() const;
+    // Lines written since the start, including those the ring has let go; with `since`, a reader can
+    // take only what is new.
+    std::uint64_t linesWritten() const;
+    // The lines written after the first `written` ones that the ring still holds, oldest first.
+    std::vector<LogLine> since(std::uint64_t written) const;
     bool contains(const std::string& fragment) const;
     std::size_t errorCount() const;
     // Error lines written since the start, including those the ring has let go.
@@ -46,6 +51,7 @@ private:
     std::atomic<double> now_{0.0};
     std::atomic<bool> echo_{true};
     std::atomic<std::uint64_t> errorsWritten_{0};
+    std::uint64_t linesWritten_ = 0;  // under the mutex
 };
 
 const char* levelName(LogLevel level);
