@@ -76,6 +76,12 @@ Vec2 RestlessChild::something(Engine& engine) {
     return points[std::uniform_int_distribution<std::size_t>(0, points.size() - 1)(rng_)];
 }
 
+void RestlessChild::tap(Engine& engine, Vec2 at) {
+    remember("tap " + point(engine, at));
+    frameWith(engine, InputKind::PointerDown, at);
+    frameWith(engine, InputKind::PointerUp, at);
+}
+
 void RestlessChild::drag(Engine& engine, Vec2 from, Vec2 to, double seconds) {
     remember("drag " + point(engine, from) + " -> " + point(engine, to) + " " + std::to_string(seconds));
     frameWith(engine, InputKind::PointerDown, from);
@@ -91,29 +97,18 @@ const char* RestlessChild::play(Engine& engine) {
     std::discrete_distribution<int> pick(std::begin(kWeights), std::end(kWeights));
     const char* kind = "";
     switch (pick(rng_)) {
-        case 0: {
-            const Vec2 at = aControl(engine);
-            remember("tap " + point(engine, at));
-            frameWith(engine, InputKind::PointerDown, at);
-            frameWith(engine, InputKind::PointerUp, at);
+        case 0:
+            tap(engine, aControl(engine));
             kind = "tap control";
             break;
-        }
-        case 1: {
-            const Vec2 at = anywhere(engine);
-            remember("tap " + point(engine, at));
-            frameWith(engine, InputKind::PointerDown, at);
-            frameWith(engine, InputKind::PointerUp, at);
+        case 1:
+            tap(engine, anywhere(engine));
             kind = "tap";
             break;
-        }
         case 2: {
             const Vec2 at = between(0, 1) < 0.5 ? aControl(engine) : anywhere(engine);
-            remember("tap " + point(engine, at) + "  # twice");
-            for (int i = 0; i < 2; ++i) {
-                frameWith(engine, InputKind::PointerDown, at);
-                frameWith(engine, InputKind::PointerUp, at);
-            }
+            tap(engine, at);
+            tap(engine, at);
             kind = "double tap";
             break;
         }

@@ -32,6 +32,7 @@ private:
     Vec2 something(Engine& engine);   // the centre of a shown thing with a body; anywhere when none
     double between(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
     int frames(double seconds) const;
+    void tap(Engine& engine, Vec2 at);
     void drag(Engine& engine, Vec2 from, Vec2 to, double seconds);
     void frame(Engine& engine);
     void remember(std::string line);
