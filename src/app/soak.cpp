@@ -1,5 +1,6 @@
 #include "app/soak.h"
 
+#include <fnmatch.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <cstdio>
 #include <map>
 #include <ostream>
-#include <regex>
 #include <set>
 #include <stdexcept>
 
@@ -57,15 +57,13 @@ void watchForDeath() {
 #endif
 }
 
-// Error lines the game writes on purpose, for conditions a child can bring about. Anything else is a fault.
-const std::vector<std::regex>& fixedErrorLines() {
-    static const std::vector<std::regex> lines = {};
-    return lines;
-}
+// Error lines the game writes on purpose, for conditions a child can bring about, as shell patterns.
+// Anything else is a fault. None so far: every error line a child has brought about was a fault.
+constexpr const char* kFixedErrorLines[] = {""};
 
 bool isFixedErrorLine(const std::string& text) {
-    for (const std::regex& r : fixedErrorLines())
-        if (std::regex_match(text, r)) return true;
+    for (const char* pattern : kFixedErrorLines)
+        if (*pattern && fnmatch(pattern, text.c_str(), 0) == 0) return true;
     return false;
 }
 
