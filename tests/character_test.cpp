@@ -375,4 +375,34 @@ INSTANTIATE_TEST_SUITE_P(Table, HeldThroughASwitch,
                          ::testing::Values(HeldCase{"moving", true}, HeldCase{"still", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Home, AGuestSentHomeStaysInItsSlotAndLeavesWithTheGrid) {
+    Harness h("RestaurantScene");
+    SceneObject& boy = h.find("boy2");
+    const Vec2 slot = boy.localPosition();
+    dropOn(h, "boy2", "ReceptionTableImage");
+    h.advance(1.0);
+    h.press("characterButton");
+    h.advance(0.4);
+    // Flicked onto another guest's home (by its legs, clear of the pencil in front of it): it goes to its
+    // own, into its slot, and the grid closing a fifth of a second after the flick began takes it along.
+    const Vec2 legs = toReference(boy.worldPosition() + Vec2{0, -0.85f});
+    const Vec2 other = toReference(h.find("home3/catch").worldPosition());
+    h.script("drag " + std::to_string(legs.x) + " " + std::to_string(legs.y) + " -> " + std::to_string(other.x) +
+             " " + std::to_string(other.y) + " 0.1");
+    SceneObject* home = h.behaviour<Character>("boy2").orgParent.get();
+    for (const double wait : {0.05, 0.3, 1.5}) {
+        h.advance(wait);
+        ASSERT_EQ(boy.parent(), home) << wait;
+        EXPECT_NEAR(boy.localPosition().x, slot.x, 1e-3) << wait;
+        EXPECT_NEAR(boy.localPosition().y, slot.y, 1e-3) << wait;
+    }
+    EXPECT_FALSE(restaurant::Instance()->gridOpen);
+    EXPECT_LT(boy.worldPosition().y + 0.91f, -5.0f);  // gone with the grid: its head is below the screen
+    h.press("characterButton");
+    h.advance(1.0);
+    EXPECT_NEAR(boy.worldPosition().y, h.find("girl1").worldPosition().y, 1e-3);  // in line with the others
+    h.dragTo("boy2", toReference({-7, 2}), 0.3);  // and it comes out again as at the start
+    EXPECT_EQ(boy.parent(), &h.find("panel1/dropLayer"));
+}
+
 }  // namespace

@@ -45,7 +45,10 @@ Ref<BoxCollider> boxOf(SceneObject& o) { return o.ref<BoxCollider>().label("box 
 
 Ref<Body> Character::body() { return object().ref<Body>().label("body"); }
 
-void Character::onStart() { rectTransform.reset(object().get<RectTransform>()); }
+void Character::onStart() {
+    rectTransform.reset(object().get<RectTransform>());
+    if (object().parent() == orgParent.get()) homeSpot_ = object().localPosition();
+}
 
 void Character::onDragBegin(const PointerData&) {
     object().setLocalScale({1, 1});
@@ -143,6 +146,7 @@ void Character::onContactBegin(const Contact& contact) {
         playerOf(object())->setEnabled(true);
         rectTransform->object().setLocalScale({kHomeScale, kHomeScale});
         object().setParent(orgParent.operator->());
+        holdAtHome();
         start(wait2());
     }
     if (name == "ReceptionTableImage") object().setParent(&touched.parent()->child(4));
@@ -194,6 +198,16 @@ void Character::onContactBegin(const Contact& contact) {
         object().setParent(&touched.child(0));
         playerOf(touched)->setEnabled(true);
     }
+}
+
+// The home holds its guest in its slot, upright, as it held it at the start: the body stays dynamic but
+// frozen, so the grid carries it as it opens and closes (a falling guest would be left lying on the floor
+// of the place in front). The next drag begin frees it.
+void Character::holdAtHome() {
+    object().setLocalPosition(homeSpot_);
+    object().setLocalRotation(0);
+    body()->setConstraints(Freeze::All);
+    body()->setVelocity({0, 0});
 }
 
 Sequence Character::wait() {

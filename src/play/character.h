@@ -49,11 +49,13 @@ private:
     void takeBed(SceneObject& bed, bool& hubFlag, bool& ownFlag);
     void enterRoom(Ref<SceneObject>& roomPanel);
     void chooseShownDropLayer();
+    void holdAtHome();
 
     Ref<RectTransform> rectTransform;
     std::vector<float> startPosition = {0, 0, 0};
     std::vector<float> startRotation = {0, 0, 0};
     Vec2 anchorPos{};
+    Vec2 homeSpot_{};  // where it stands in its home's slot, as the scene put it there
 };
 
 }  // namespace hotel
