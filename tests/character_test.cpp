@@ -405,4 +405,27 @@ TEST(Home, AGuestSentHomeStaysInItsSlotAndLeavesWithTheGrid) {
     EXPECT_EQ(boy.parent(), &h.find("panel1/dropLayer"));
 }
 
+TEST(Slide, AGuestLetGoDropsIntoTheWaterAndDoesNotSitOnTheSlideAgain) {
+    Harness h("RestaurantScene");
+    walkTo(h, Place::Pool);
+    dropOn(h, "girl1", "slider");
+    for (int i = 0; i < 120 && bodyType(h, "girl1") != BodyType::Static; ++i) h.frame();
+    ASSERT_EQ(bodyType(h, "girl1"), BodyType::Static);
+    for (int i = 0; i < 120 && bodyType(h, "girl1") == BodyType::Static; ++i) h.frame();  // let go
+    int sits = 0;
+    for (int i = 0; i < 600; ++i) {  // ten seconds: the seat comes back after one, the swimmer turns twice
+        const bool was = bodyType(h, "girl1") == BodyType::Static;
+        h.frame();
+        if (!was && bodyType(h, "girl1") == BodyType::Static && h.find("girl1").parent()->name() != "seat") ++sits;
+    }
+    EXPECT_EQ(sits, 0);
+    EXPECT_TRUE(h.find("slider").get<Collider>()->enabled());
+    SceneObject& girl = h.find("girl1");
+    const Rect seat = *h.find("slider").get<Collider>()->worldBounds();
+    EXPECT_LT(girl.get<BoxCollider>()->worldBounds()->max.x, seat.min.x);  // beside the slide, not under it
+    const bool swims = girl.parent()->name() == "ring";
+    const bool inPool = h.behaviour<Character>("girl1").parentObj.get() == &h.find("water");
+    EXPECT_TRUE(swims || inPool) << girl.parent()->name();
+}
+
 }  // namespace

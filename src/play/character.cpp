@@ -214,6 +214,12 @@ Sequence Character::wait() {
     co_await hotel::wait(1.0);
     slider->ref<Collider>().label("slide collider")->setEnabled(false);
     body()->setType(BodyType::Dynamic);
+    // Let go at the foot of the chute, at rest: dropped straight down from the seat it would land on the
+    // edge of the pool under the slide and sit on the seat again when it comes back, for ever.
+    if (SceneObject* exit = slider->findChild("exit")) {
+        object().setWorldPosition(exit->worldPosition());
+        body()->setVelocity({0, 0});
+    }
     co_await hotel::wait(1.0);
     slider->ref<Collider>().label("slide collider")->setEnabled(true);
 }
