@@ -428,4 +428,38 @@ TEST(Slide, AGuestLetGoDropsIntoTheWaterAndDoesNotSitOnTheSlideAgain) {
     EXPECT_TRUE(swims || inPool) << girl.parent()->name();
 }
 
+// The lift home at the top right of every place: a guest dropped on it goes home without a flick.
+class LiftHome : public ::testing::TestWithParam<Place> {};
+
+TEST_P(LiftHome, AGuestDroppedOnItGoesToItsSlotInTheGrid) {
+    Harness h("RestaurantScene");
+    walkTo(h, GetParam());
+    SceneObject* door = h.tryFind("liftDoor", true);
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->compareTag("Char"), true);
+    SceneObject& man = h.find("man1");
+    const Vec2 slot = man.localPosition();
+    h.press("characterButton");
+    h.advance(0.4);
+    // Slowly, from the grid to the door: the grid closes on the way, a fifth of a second after the drag began.
+    h.dragTo("man1", toReference(door->worldPosition()), 0.8);
+    EXPECT_FALSE(restaurant::Instance()->gridOpen);
+    h.advance(0.5);
+    EXPECT_EQ(man.parent(), h.behaviour<Character>("man1").orgParent.get());
+    EXPECT_NEAR(man.localPosition().x, slot.x, 1e-3);
+    EXPECT_NEAR(man.localPosition().y, slot.y, 1e-3);
+    EXPECT_NEAR(man.localScale().x, Character::kHomeScale, 1e-6);
+    EXPECT_LT(man.worldPosition().y + 0.91f, -5.0f);  // in the closed grid, below the screen
+    EXPECT_TRUE(h.errors().empty());
+}
+
+std::string placeName(const ::testing::TestParamInfo<Place>& info) {
+    static const char* const names[] = {"reception", "cafe", "corridor", "room1", "room2", "pool"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LiftHome,
+                         ::testing::Values(Place::Reception, Place::Cafe, Place::Corridor, Place::Room1, Place::Pool),
+                         placeName);
+
 }  // namespace
