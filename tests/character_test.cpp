@@ -405,12 +405,17 @@ TEST(Home, AGuestSentHomeStaysInItsSlotAndLeavesWithTheGrid) {
     EXPECT_EQ(boy.parent(), &h.find("panel1/dropLayer"));
 }
 
+// Walks to the pool and drops the guest on the slide, where it sits.
+void sitOnTheSlide(Harness& h, const std::string& guest) {
+    walkTo(h, Place::Pool);
+    dropOn(h, guest, "slider");
+    for (int i = 0; i < 120 && bodyType(h, guest) != BodyType::Static; ++i) h.frame();
+    ASSERT_EQ(bodyType(h, guest), BodyType::Static);
+}
+
 TEST(Slide, AGuestLetGoDropsIntoTheWaterAndDoesNotSitOnTheSlideAgain) {
     Harness h("RestaurantScene");
-    walkTo(h, Place::Pool);
-    dropOn(h, "girl1", "slider");
-    for (int i = 0; i < 120 && bodyType(h, "girl1") != BodyType::Static; ++i) h.frame();
-    ASSERT_EQ(bodyType(h, "girl1"), BodyType::Static);
+    ASSERT_NO_FATAL_FAILURE(sitOnTheSlide(h, "girl1"));
     for (int i = 0; i < 120 && bodyType(h, "girl1") == BodyType::Static; ++i) h.frame();  // let go
     int sits = 0;
     for (int i = 0; i < 600; ++i) {  // ten seconds: the seat comes back after one, the swimmer turns twice
@@ -426,6 +431,14 @@ TEST(Slide, AGuestLetGoDropsIntoTheWaterAndDoesNotSitOnTheSlideAgain) {
     const bool swims = girl.parent()->name() == "ring";
     const bool inPool = h.behaviour<Character>("girl1").parentObj.get() == &h.find("water");
     EXPECT_TRUE(swims || inPool) << girl.parent()->name();
+}
+
+TEST(Slide, AGuestTakenOffTheSlideAtOnceIsNotLetGoThereLater) {
+    Harness h("RestaurantScene");
+    ASSERT_NO_FATAL_FAILURE(sitOnTheSlide(h, "girl1"));
+    dropOn(h, "girl1", "pianobench");  // within the slide's second
+    h.advance(2.0);
+    EXPECT_EQ(h.find("girl1").parent()->name(), "pianobench");
 }
 
 // The lift home at the top right of every place: a guest dropped on it goes home without a flick.

@@ -211,12 +211,15 @@ void Character::holdAtHome() {
 }
 
 Sequence Character::wait() {
+    const Vec2 seat = object().worldPosition();
     co_await hotel::wait(1.0);
     slider->ref<Collider>().label("slide collider")->setEnabled(false);
+    // Still sitting where it landed (not taken away by a finger meanwhile)?
+    const bool seated = body()->type() == BodyType::Static && (object().worldPosition() - seat).length() < 1e-3f;
     body()->setType(BodyType::Dynamic);
     // Let go at the foot of the chute, at rest: dropped straight down from the seat it would land on the
     // edge of the pool under the slide and sit on the seat again when it comes back, for ever.
-    if (SceneObject* exit = slider->findChild("exit")) {
+    if (SceneObject* exit = slider->findChild("exit"); exit && seated) {
         object().setWorldPosition(exit->worldPosition());
         body()->setVelocity({0, 0});
     }
