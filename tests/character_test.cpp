@@ -405,6 +405,19 @@ TEST(Home, AGuestSentHomeStaysInItsSlotAndLeavesWithTheGrid) {
     EXPECT_EQ(boy.parent(), &h.find("panel1/dropLayer"));
 }
 
+TEST(Home, TheGridSlidingInAndOutFlingsNothingItsGuestsMeet) {
+    Harness h("RestaurantScene");
+    h.advance(1.0);
+    SceneObject& suitcase = h.find("suitcaseImage");  // on the floor where the guests' hands pass
+    const Vec2 before = suitcase.worldPosition();
+    for (int i = 0; i < 2; ++i) {
+        h.press("characterButton");
+        h.advance(1.0);
+    }
+    EXPECT_NEAR(suitcase.worldPosition().x, before.x, 0.1);
+    EXPECT_NEAR(suitcase.worldPosition().y, before.y, 0.1);
+}
+
 // Walks to the pool and drops the guest on the slide, where it sits.
 void sitOnTheSlide(Harness& h, const std::string& guest) {
     walkTo(h, Place::Pool);

@@ -338,8 +338,11 @@ void PhysicsWorld::syncBody(Body& b) {
             b.parentSeen_ = o.parent();
             for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) f->Refilter();
         }
-        if (body.IsEnabled() && b.live() && body.GetType() != b2_staticBody)
-            drive(b, o.worldPosition(), o.worldRotation(), byCode);
+        // Only a place set on the object itself is carried out by velocity. A body that moved because an
+        // ancestor did (the grid sliding in with its guests and their hands, a re-parenting) jumps, so that
+        // it flings nothing it meets on the way.
+        if (byCode && body.IsEnabled() && b.live() && body.GetType() != b2_staticBody)
+            drive(b, o.worldPosition(), o.worldRotation());
         else
             place(b, o.worldPosition(), o.worldRotation());
     }
@@ -384,12 +387,10 @@ void PhysicsWorld::place(Body& b, Vec2 position, float degrees) {
 // the next step at the velocity that covers the distance (gravity's share of the step cancelled), so that
 // what it meets on the way is pushed with real momentum; after the step it is at rest again. Turning is
 // not swept. A move longer than one step can carry is a jump. Frozen axes of a dynamic body are set at once.
-void PhysicsWorld::drive(Body& b, Vec2 target, float degrees, bool placedByCode) {
+void PhysicsWorld::drive(Body& b, Vec2 target, float degrees) {
     b2Body& body = *b.b2_;
     const b2Vec2 now = body.GetPosition();
     const float turn = normaliseDegrees(degrees - body.GetAngle() * kDegrees);
-    const bool moves = std::abs(target.x - now.x) > kSamePosition || std::abs(target.y - now.y) > kSamePosition;
-    if (!moves && std::abs(turn) <= kSameAngle && !placedByCode) return;
     wakeAround(body);
     const bool dynamic = body.GetType() == b2_dynamicBody;
     b2Vec2 from = now;
