@@ -15,8 +15,9 @@ namespace hotel {
 
 namespace {
 constexpr const char* kUsage =
-    "usage: hotel play [--scene NAME] [--fullscreen] [--first-frame]\n"
+    "usage: hotel play [--scene NAME] [--fullscreen] [--first-frame] [--show-toasts]\n"
     "       hotel run --scene NAME [--input FILE] [--seconds S] [--dump-state OUT.json] [--screenshot OUT.png] [--seed N]\n"
+    "                 [--show-toasts] [--consent-form]\n"
     "       hotel validate [DIR]\n"
     "       hotel soak [--events N] [--seed S] [--scene NAME] [--game-seconds S] [--quiet] [--every-place]\n";
 
@@ -29,6 +30,14 @@ int runCmd(const std::vector<std::string>& a, std::ostream& err) {
     RunOptions o;
     for (std::size_t i = 1; i < a.size(); ++i) {
         const std::string& k = a[i];
+        if (k == "--show-toasts") {
+            o.showToasts = true;
+            continue;
+        }
+        if (k == "--consent-form") {
+            o.consentForm = true;
+            continue;
+        }
         if (i + 1 >= a.size()) {
             err << "hotel run: " << k << " needs a value\n" << kUsage;
             return 2;
@@ -130,6 +139,7 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
             if (args[i] == "--scene" && i + 1 < args.size()) p.scene = args[++i];
             else if (args[i] == "--fullscreen") p.fullScreen = true;
             else if (args[i] == "--first-frame") p.firstFrameOnly = true;
+            else if (args[i] == "--show-toasts") p.showToasts = true;
             else {
                 err << "hotel play: unknown option '" << args[i] << "'\n" << kUsage;
                 return 2;

@@ -5,7 +5,10 @@
 #include <ostream>
 
 #include "app/paths.h"
+#include "platform/ads/consent_desktop.h"
 #include "platform/ads/desktop_ad_network.h"
+#include "platform/ads/toast_bridge.h"
+#include "platform/ads/toast_display.h"
 #include "platform/animation/animation_module.h"
 #include "platform/audio/audio_module.h"
 #include "platform/core/engine.h"
@@ -43,6 +46,20 @@ std::unique_ptr<Engine> makeEngine(EngineKind kind, const SetupOptions& options)
     engine->addModule(std::make_unique<AnimationModule>(*engine));
     engine->addModule(std::make_unique<ParticleModule>(*engine));
     DesktopAdNetwork::addTo(*engine);
+
+    DesktopConsentConfig consent;
+    if (options.consent) {
+        consent = *options.consent;
+    } else {
+        consent = DesktopConsentConfig::fromSettings(*engine);
+        if (kind == EngineKind::Window) consent.answerFile = defaultConsentFile();
+        else consent.status = ConsentStatus::NotRequired;
+    }
+    engine->addModule(std::make_unique<DesktopConsentModule>(*engine, std::move(consent)));
+    if (options.showToasts) engine->addModule(std::make_unique<ToastDisplay>(*engine));
+#ifdef __ANDROID__
+    engine->addModule(std::make_unique<JavaToastBridge>(*engine, JavaToastBridge::android()));
+#endif
     return engine;
 }
 

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/ads/consent_desktop.h"
+
 namespace hotel {
 
 class Engine;
@@ -20,6 +22,11 @@ struct SetupOptions {
     bool echoLog = true;
     std::optional<std::filesystem::path> contentDir;  // none: the game's own content
     std::optional<std::filesystem::path> prefsFile;   // headless: none is a fresh temporary file
+    // The desktop consent module's answers. None: a window reads the game's settings and keeps the answer
+    // in the user's data folder; a headless run reports consent as not required, so no form covers it.
+    std::optional<DesktopConsentConfig> consent;
+    // Toast texts drawn at the bottom of the game for two seconds (on the desktop a toast shows nothing).
+    bool showToasts = false;
 };
 
 std::unique_ptr<Engine> makeEngine(EngineKind kind, const SetupOptions& options = {});

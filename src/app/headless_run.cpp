@@ -87,6 +87,8 @@ int runHeadless(const RunOptions& options, std::ostream& err) {
     }
     SetupOptions setup;
     setup.seed = options.seed;
+    setup.showToasts = options.showToasts;
+    if (options.consentForm) setup.consent = DesktopConsentConfig{};
     auto engine = makeEngine(EngineKind::Headless, setup);
     if (options.screenshot && !screenshotsSupported()) {
         err << "hotel run: --screenshot needs the drawing back end, which this build does not have yet\n";

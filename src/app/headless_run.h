@@ -22,6 +22,10 @@ struct RunOptions {
     std::optional<std::filesystem::path> dumpState;
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::uint64_t> seed;
+    bool showToasts = false;
+    // Ask the consent form as on a first run in the window (the answer is kept for this run only); without
+    // it a headless run reports consent as not required.
+    bool consentForm = false;
 };
 
 constexpr double kRunFrameTime = 1.0 / 60.0;

@@ -31,7 +31,9 @@ int playInWindow(const PlayOptions& options, std::ostream& err) {
         err << "hotel play: " << why << "\n";
         return 1;
     }
-    auto engine = makeEngine(EngineKind::Window);
+    SetupOptions setup;
+    setup.showToasts = options.showToasts;
+    auto engine = makeEngine(EngineKind::Window, setup);
     Renderer renderer(window->renderer(), engine->assets(), engine->log(), gamePictureSources());
     renderer.setRasterSettleMs(kRasterSettleMs);
     addDebugOutlines(*engine, renderer.debugView());

@@ -10,6 +10,7 @@ struct PlayOptions {
     std::string scene = "main";
     bool fullScreen = false;
     bool firstFrameOnly = false;  // say "first frame" on stdout once it is shown, and end (cold-start timing)
+    bool showToasts = false;  // toast texts drawn at the bottom for two seconds
 };
 
 int playInWindow(const PlayOptions& options, std::ostream& err);

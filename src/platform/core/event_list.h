@@ -16,6 +16,7 @@ struct EventCall {
     std::string targetPath;
     std::string className;
     std::string methodName;
+    std::string text;  // the argument of a method that takes a text
     const MethodInfo* method = nullptr;
 };
 

@@ -161,8 +161,9 @@ void Codec<EventList>::load(const nlohmann::json& j, EventList& v, LoadContext& 
         }
         bool ok = true;
         for (auto& [key, _] : e.items())
-            if (key != "target" && key != "class" && key != "method") {
-                ctx.error(p + "/" + key, "unknown key '" + key + "' (an entry has target, class and method)");
+            if (key != "target" && key != "class" && key != "method" && key != "text") {
+                ctx.error(p + "/" + key,
+                          "unknown key '" + key + "' (an entry has target, class, method and maybe text)");
                 ok = false;
             }
         for (const char* key : {"target", "class", "method"})
@@ -185,6 +186,18 @@ void Codec<EventList>::load(const nlohmann::json& j, EventList& v, LoadContext& 
             ctx.error(p + "/method", call.className + " has no method '" + call.methodName + "'");
             continue;
         }
+        const bool hasText = e.contains("text");
+        if (hasText && !e["text"].is_string()) {
+            ctx.error(p + "/text", "expected a text, got " + detail::typeOf(e["text"]));
+            continue;
+        }
+        if (call.method->takesText != hasText) {
+            ctx.error(p + (hasText ? "/text" : "/method"),
+                      call.className + "." + call.methodName +
+                          (hasText ? " takes no text" : " needs the text to pass as \"text\""));
+            continue;
+        }
+        if (hasText) call.text = e["text"].get<std::string>();
         ctx.link(p + "/target", call.targetPath, holder, [&call, cls](SceneObject& target, std::string& whyNot) {
             for (auto& c : target.components())
                 if (dynamic_cast<Behaviour*>(c.get()) && std::type_index(typeid(*c)) == cls->type) {
@@ -200,10 +213,13 @@ void Codec<EventList>::load(const nlohmann::json& j, EventList& v, LoadContext& 
 
 void Codec<EventList>::dump(const EventList& v, nlohmann::json& out) {
     out = nlohmann::json::array();
-    for (auto& c : v)
-        out.push_back({{"target", c.target ? nlohmann::json(c.target->object().path()) : nlohmann::json()},
-                       {"class", c.className},
-                       {"method", c.methodName}});
+    for (auto& c : v) {
+        nlohmann::json entry = {{"target", c.target ? nlohmann::json(c.target->object().path()) : nlohmann::json()},
+                                {"class", c.className},
+                                {"method", c.methodName}};
+        if (c.method && c.method->takesText) entry["text"] = c.text;
+        out.push_back(std::move(entry));
+    }
 }
 
 void Codec<EventList>::copy(const EventList& a, EventList& b, const CopyMap& map) {
@@ -226,7 +242,7 @@ void invokeAll(const EventList& list, const char* what) {
             continue;
         }
         Component& target = *call.target;
-        target.engine().invoke(target, call.methodName.c_str(), [&] { call.method->call(target); });
+        target.engine().invoke(target, call.methodName.c_str(), [&] { call.method->call(target, call.text); });
     }
 }
 

@@ -181,7 +181,12 @@ public:
     template <class M>
     ClassBuilder& state(const char* name, M T::*member) { return add(name, member, false); }
     ClassBuilder& method(const char* name, void (T::*fn)()) {
-        c_.methods.push_back({name, [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
+        c_.methods.push_back({name, [fn](Component& c, const std::string&) { (static_cast<T&>(c).*fn)(); }, false});
+        return *this;
+    }
+    ClassBuilder& method(const char* name, void (T::*fn)(const std::string&)) {
+        c_.methods.push_back(
+            {name, [fn](Component& c, const std::string& text) { (static_cast<T&>(c).*fn)(text); }, true});
         return *this;
     }
 

@@ -37,7 +37,9 @@ struct FieldInfo {
 
 struct MethodInfo {
     std::string name;
-    std::function<void(Component&)> call;
+    // Methods called with a text from the scene file (`"text"` of an event entry) take it here.
+    std::function<void(Component&, const std::string&)> call;
+    bool takesText = false;
 };
 
 struct ComponentClass {

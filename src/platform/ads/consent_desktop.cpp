@@ -1,0 +1,214 @@
+#include "platform/ads/consent_desktop.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <system_error>
+
+#include "platform/core/engine.h"
+#include "platform/services/whole_file.h"
+
+namespace hotel {
+
+namespace {
+
+constexpr int kUpdateErrorCode = 1, kLoadErrorCode = 2, kShowErrorCode = 3, kBusyErrorCode = 4;
+
+// Plain greys, so that nobody takes the form for the game's own art.
+constexpr Color kDim{0.1f, 0.1f, 0.1f, 0.6f};
+constexpr Color kFrame{0.35f, 0.35f, 0.35f, 1};
+constexpr Color kPanel{0.85f, 0.85f, 0.85f, 1};
+constexpr Color kChoice{0.72f, 0.72f, 0.72f, 1};
+constexpr Color kChoicePressed{0.6f, 0.6f, 0.6f, 1};
+constexpr Color kInk{0.2f, 0.2f, 0.2f, 1};
+constexpr float kBorder = 8;
+
+const Rect kPanelBox{{240, 90}, {1200, 630}};
+
+const char* choiceName(ConsentChoice c) { return c == ConsentChoice::Agree ? "agree" : "decline"; }
+
+std::optional<ConsentStatus> statusNamed(const std::string& name) {
+    for (ConsentStatus s : {ConsentStatus::Unknown, ConsentStatus::NotRequired, ConsentStatus::Required,
+                            ConsentStatus::Obtained})
+        if (name == consentStatusName(s)) return s;
+    return std::nullopt;
+}
+
+}  // namespace
+
+class DesktopConsentModule::Form final : public ConsentForm {
+public:
+    explicit Form(DesktopConsentModule& module) : module_(module) {}
+    void show(FormErrorCallback dismissed) override { module_.showForm(std::move(dismissed)); }
+
+private:
+    DesktopConsentModule& module_;
+};
+
+DesktopConsentConfig DesktopConsentConfig::fromSettings(Engine& engine) {
+    DesktopConsentConfig c;
+    Log& log = engine.log();
+    if (const std::string s = engine.setting("consentStatus"); !s.empty()) {
+        c.status = statusNamed(s);
+        if (!c.status)
+            log.error("settings: consentStatus '" + s +
+                      "' is none of unknown, not required, required, obtained; the status is worked out");
+    }
+    if (const std::string s = engine.setting("consentFormAvailable", "yes"); s == "no") c.formAvailable = false;
+    else if (s != "yes") log.error("settings: consentFormAvailable '" + s + "' is neither yes nor no; taken as yes");
+    const auto error = [&](const char* key, int code) -> std::optional<FormError> {
+        const std::string s = engine.setting(key);
+        if (s.empty()) return std::nullopt;
+        return FormError{code, s};
+    };
+    c.updateError = error("consentUpdateError", kUpdateErrorCode);
+    c.loadError = error("consentLoadError", kLoadErrorCode);
+    c.showError = error("consentShowError", kShowErrorCode);
+    return c;
+}
+
+std::filesystem::path defaultConsentFile() {
+    const auto prefs = defaultPrefsFile();
+    return prefs.empty() ? prefs : prefs.parent_path() / "consent.json";
+}
+
+DesktopConsentModule::DesktopConsentModule(Engine& engine, DesktopConsentConfig config)
+    : engine_(engine), overlays_(OverlayStack::of(engine)), config_(std::move(config)) {
+    readAnswer();
+    overlays_.add(*this);
+}
+
+DesktopConsentModule::~DesktopConsentModule() { overlays_.remove(*this); }
+
+ConsentStatus DesktopConsentModule::workedOutStatus() const {
+    if (config_.status) return *config_.status;
+    if (answer_) return ConsentStatus::Obtained;
+    // The desktop has no whereabouts of its own: only the debug geography puts it in the area.
+    const bool inArea = request_ && request_->debugSettings.geography == DebugGeography::Eea;
+    return inArea ? ConsentStatus::Required : ConsentStatus::NotRequired;
+}
+
+void DesktopConsentModule::update(const ConsentRequestParameters& parameters, FormErrorCallback done) {
+    request_ = parameters;
+    std::optional<FormError> error = config_.updateError;
+    if (!error) status_ = workedOutStatus();
+    engine_.post([done = std::move(done), error] { done(error); });
+}
+
+bool DesktopConsentModule::isConsentFormAvailable() const {
+    return config_.formAvailable && status_ != ConsentStatus::Unknown;
+}
+
+void DesktopConsentModule::loadForm(FormLoadCallback done) {
+    std::shared_ptr<ConsentForm> form;
+    std::optional<FormError> error = config_.loadError;
+    if (!error) {
+        ++formsLoaded_;
+        form = std::make_shared<Form>(*this);
+    }
+    engine_.post([done = std::move(done), form, error] { done(form, error); });
+}
+
+void DesktopConsentModule::showForm(FormErrorCallback dismissed) {
+    std::optional<FormError> error = config_.showError;
+    if (!error && formShown()) error = FormError{kBusyErrorCode, "a consent form is already on screen"};
+    if (error) {
+        engine_.post([dismissed = std::move(dismissed), error] { dismissed(error); });
+        return;
+    }
+    ++formsShown_;
+    pressed_.reset();
+    pendingAnswer_ = std::make_unique<FormErrorCallback>(std::move(dismissed));
+    overlays_.changed();
+}
+
+void DesktopConsentModule::choose(ConsentChoice choice) {
+    answer_ = choice;
+    storeAnswer();
+    status_ = workedOutStatus();
+    auto dismissed = std::move(pendingAnswer_);
+    overlays_.changed();
+    engine_.post([dismissed = std::shared_ptr<FormErrorCallback>(std::move(dismissed))] { (*dismissed)(std::nullopt); });
+}
+
+Rect DesktopConsentModule::choiceBox(ConsentChoice choice) {
+    return choice == ConsentChoice::Agree ? Rect{{300, 420}, {700, 580}} : Rect{{740, 420}, {1140, 580}};
+}
+
+bool DesktopConsentModule::takeInput(InputKind kind, Vec2 at) {
+    // While it is up the form is all the child can touch, the back key included.
+    if (!formShown()) return false;
+    const auto hit = [&]() -> std::optional<ConsentChoice> {
+        for (ConsentChoice c : {ConsentChoice::Agree, ConsentChoice::Decline})
+            if (choiceBox(c).contains(at)) return c;
+        return std::nullopt;
+    };
+    if (kind == InputKind::PointerDown) {
+        pressed_ = hit();
+        overlays_.changed();
+    } else if (kind == InputKind::PointerUp) {
+        const auto released = hit();
+        const auto pressed = std::exchange(pressed_, std::nullopt);
+        overlays_.changed();
+        if (pressed && released == pressed) choose(*pressed);
+    }
+    return true;
+}
+
+void DesktopConsentModule::draw(OverlayPainter& p) const {
+    if (!formShown()) return;
+    p.fillRect({{0, 0}, {kReferenceWidth, kReferenceHeight}}, kDim);
+    p.fillRect(kPanelBox, kPanel);
+    p.outlineRect(kPanelBox, kFrame, kBorder);
+    p.text("Test consent form", {720, 165}, 72, kInk);
+    p.text("A test ad network asks a grown-up:\nmay it use data from this device to choose its ads?", {720, 310}, 34,
+           kInk);
+    for (ConsentChoice c : {ConsentChoice::Agree, ConsentChoice::Decline}) {
+        const Rect box = choiceBox(c);
+        p.fillRect(box, pressed_ == c ? kChoicePressed : kChoice);
+        p.outlineRect(box, kFrame, kBorder);
+        p.text(c == ConsentChoice::Agree ? "Yes, agree" : "No, thanks", box.centre(), 52, kInk);
+    }
+}
+
+void DesktopConsentModule::readAnswer() {
+    if (config_.answerFile.empty()) return;
+    std::error_code ec;
+    if (!std::filesystem::exists(config_.answerFile, ec)) return;
+    const std::string where = "consent: " + config_.answerFile.string() + ": ";
+    std::ifstream in(config_.answerFile, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto json = nlohmann::json::parse(text.str(), nullptr, false, true);
+    const std::string answer = json.is_object() && json.value("answer", nlohmann::json()).is_string()
+                                   ? json["answer"].get<std::string>()
+                                   : std::string();
+    for (ConsentChoice c : {ConsentChoice::Agree, ConsentChoice::Decline})
+        if (answer == choiceName(c)) answer_ = c;
+    if (!answer_) engine_.log().error(where + "no answer in it; the form is asked again");
+}
+
+void DesktopConsentModule::storeAnswer() {
+    if (config_.answerFile.empty() || !answer_) return;
+    const std::string where = "consent: " + config_.answerFile.string() + ": ";
+    std::error_code ec;
+    std::filesystem::create_directories(config_.answerFile.parent_path(), ec);
+    const std::string bytes = nlohmann::json{{"answer", choiceName(*answer_)}}.dump(2) + "\n";
+    if (const int error = replaceFile(config_.answerFile, bytes); error != 0) {
+        engine_.log().error(where + "cannot write (" + std::generic_category().message(error) +
+                            "); the answer is kept for this run only");
+        return;
+    }
+    const auto folder = config_.answerFile.parent_path();
+    if (const int error = syncDirectory(folder.empty() ? "." : folder); error != 0)
+        engine_.log().error(where + "written, but the folder could not be flushed (" +
+                            std::generic_category().message(error) + ")");
+}
+
+void DesktopConsentModule::dumpState(nlohmann::json& dump) const {
+    dump["consent"] = {{"status", consentStatusName(status_)},
+                       {"formShown", formShown()},
+                       {"answer", answer_ ? nlohmann::json(choiceName(*answer_)) : nlohmann::json()}};
+}
+
+}  // namespace hotel

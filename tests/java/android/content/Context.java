@@ -1,0 +1,4 @@
+package android.content;
+
+/** Test double of Android's context. */
+public class Context {}

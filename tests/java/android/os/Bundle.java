@@ -1,0 +1,4 @@
+package android.os;
+
+/** Test double of Android's saved state. */
+public final class Bundle {}
