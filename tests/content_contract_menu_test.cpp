@@ -18,7 +18,10 @@ struct Control {
     const char* scene;
     const char* name;
     const char* controllerClass;
+    const char* toast = nullptr;  // the store controls also say what they open
 };
+
+void PrintTo(const Control& c, std::ostream* os) { *os << c.scene << "/" << c.name; }
 
 class WiredControls : public ::testing::TestWithParam<Control> {};
 
@@ -29,18 +32,25 @@ TEST_P(WiredControls, CallTheirControllersHandler) {
     EXPECT_EQ(o.name(), c.name);
     auto* button = o.get<Button>();
     ASSERT_NE(button, nullptr) << c.name;
-    ASSERT_EQ(button->onClick.size(), 1u);
+    ASSERT_EQ(button->onClick.size(), c.toast ? 2u : 1u);
     EXPECT_EQ(button->onClick[0].className, c.controllerClass);
     EXPECT_EQ(button->onClick[0].methodName, "onfuncbtn");
     EXPECT_TRUE(button->onClick[0].target);
+    if (c.toast) {
+        EXPECT_EQ(button->onClick[1].className, "ToastMessage");
+        EXPECT_EQ(button->onClick[1].methodName, "ShowToastMessage");
+        EXPECT_EQ(button->onClick[1].text, c.toast);
+        EXPECT_TRUE(button->onClick[1].target);
+    }
     EXPECT_NE(o.get<Image>(), nullptr);  // something to see and to press
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WiredControls,
-    ::testing::Values(Control{"main", "playButton", "MainScene"}, Control{"main", "rateUsButton", "MainScene"},
-                      Control{"main", "moreGameButton", "MainScene"}, Control{"main", "yesButton", "MainScene"},
-                      Control{"main", "noButton", "MainScene"}, Control{"outdoorScene", "opendoor", "outdoor"},
+    ::testing::Values(Control{"main", "playButton", "MainScene"},
+                      Control{"main", "rateUsButton", "MainScene", "Opening the store page to rate the hotel"},
+                      Control{"main", "moreGameButton", "MainScene", "Opening the store page with more games"},
+                      Control{"main", "yesButton", "MainScene"}, Control{"main", "noButton", "MainScene"}, Control{"outdoorScene", "opendoor", "outdoor"},
                       Control{"outdoorScene", "closedoor", "outdoor"}, Control{"outdoorScene", "enterButton", "outdoor"},
                       Control{"outdoorScene", "lampButton", "outdoor"},
                       Control{"outdoorScene", "lampButton (1)", "outdoor"},

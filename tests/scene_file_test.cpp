@@ -130,6 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
                 OBJ("{\"name\": \"a\", \"components\": [{\"type\": \"Button\", \"onClick\": "
                     "[{\"target\": \"a\", \"class\": \"Probe\", \"method\": \"poke\"}]}]}"),
                 "/objects/0/components/0/onClick/0/target: object 'a' has no Probe"},
+        BadFile{"textToAPlainMethod",
+                OBJ("{\"name\": \"a\", \"components\": [{\"type\": \"Probe\"}, {\"type\": \"Button\", \"onClick\": "
+                    "[{\"target\": \"a\", \"class\": \"Probe\", \"method\": \"poke\", \"text\": \"hi\"}]}]}"),
+                "/objects/0/components/1/onClick/0/text: Probe.poke takes no text"},
+        BadFile{"methodWithoutItsText",
+                OBJ("{\"name\": \"a\", \"components\": [{\"type\": \"ToastMessage\"}, {\"type\": \"Button\", "
+                    "\"onClick\": [{\"target\": \"a\", \"class\": \"ToastMessage\", \"method\": \"ShowToastMessage\"}]}]}"),
+                "/objects/0/components/1/onClick/0/method: ToastMessage.ShowToastMessage needs the text"},
         BadFile{"missingPicture", OBJ("{\"name\": \"a\", \"components\": [{\"type\": \"Image\", \"sprite\": \"ghost\"}]}"),
                 "/objects/0/components/0/sprite: no picture 'ghost'"},
         BadFile{"pathInPictureId",

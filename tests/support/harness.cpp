@@ -12,12 +12,18 @@ namespace hotel::test {
 std::filesystem::path fixtureContent() { return std::filesystem::path(HOTEL_SOURCE_DIR) / "tests/fixtures/content"; }
 
 Harness::Harness(const std::string& scene, std::optional<std::filesystem::path> content, std::uint64_t seed,
-                 std::optional<std::filesystem::path> prefs) {
-    SetupOptions o;
-    o.prefsFile = std::move(prefs);
-    o.seed = seed;
+                 std::optional<std::filesystem::path> prefs)
+    : Harness(scene, [&] {
+          SetupOptions o;
+          o.prefsFile = std::move(prefs);
+          o.seed = seed;
+          o.contentDir = content;
+          return o;
+      }()) {}
+
+Harness::Harness(const std::string& scene, SetupOptions o) {
     o.echoLog = false;
-    o.contentDir = content;
+    if (!o.seed) o.seed = 1;
     engine_ = makeEngine(EngineKind::Headless, o);
     auto errors = engine_->loadSceneNow(scene);
     for (auto& e : errors) ADD_FAILURE() << e;

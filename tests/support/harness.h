@@ -12,6 +12,9 @@
 
 namespace hotel::test {
 
+// The menu's controls show once its loading bar is full, about a second after the start.
+constexpr double kMenuLoading = 1.1;
+
 // tests/fixtures/content: small scenes made to show one engine rule each.
 std::filesystem::path fixtureContent();
 
@@ -21,6 +24,8 @@ public:
     // `prefs`: the stored-preferences file (runs that share one remember across runs); none: a fresh one.
     explicit Harness(const std::string& scene, std::optional<std::filesystem::path> content = std::nullopt,
                      std::uint64_t seed = 1, std::optional<std::filesystem::path> prefs = std::nullopt);
+    // The same with the setup given (consent module answers, toasts shown); its log is kept quiet.
+    Harness(const std::string& scene, SetupOptions options);
 
     Engine& engine() { return *engine_; }
     Engine* operator->() { return engine_.get(); }
