@@ -36,8 +36,10 @@ TEST(ToastDisplay, TheStoreControlShowsItsToastForTwoSeconds) {
     EXPECT_EQ(toasts.current(), kRateToast);
     h.advance(1.8);
     EXPECT_EQ(toasts.current(), kRateToast);
+    EXPECT_NEAR(toasts.workDueIn(), 0.2, 2.0 / 60);  // a sleeping window wakes to take it down
     h.advance(0.2);
     EXPECT_EQ(toasts.current(), "");
+    EXPECT_EQ(toasts.workDueIn(), Engine::kNoWork);
     EXPECT_TRUE(h.errors().empty());
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ads/toast_display.h"
 
 #include <algorithm>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace hotel {
@@ -25,6 +26,11 @@ void ToastDisplay::afterSequences(float dt) {
     queue_.pop_front();
     shownFor_ = 0;
     overlays_.changed();
+}
+
+double ToastDisplay::workDueIn() const {
+    if (queue_.empty()) return std::numeric_limits<double>::infinity();
+    return std::max(kSeconds - shownFor_, 0.0);
 }
 
 void ToastDisplay::draw(OverlayPainter& p) const {

@@ -27,6 +27,7 @@ public:
     std::size_t waiting() const { return queue_.empty() ? 0 : queue_.size() - 1; }
 
     void afterSequences(float dt) override;
+    double workDueIn() const override;
     void dumpState(nlohmann::json& dump) const override;
 
 private:

@@ -19,6 +19,12 @@ struct KnownSetting {
 constexpr KnownSetting kKnown[] = {
     {"storeHost", Kind::Text},  // the app store's web host, for the menu's store links
     {"ads", Kind::Section},     // the desktop ad network (platform/ads/ad_network_settings.h)
+    // The desktop consent module's answers: its status, whether a form is available, an error per step.
+    {"consentStatus", Kind::Text},
+    {"consentFormAvailable", Kind::Text},
+    {"consentUpdateError", Kind::Text},
+    {"consentLoadError", Kind::Text},
+    {"consentShowError", Kind::Text},
 };
 
 const KnownSetting* known(std::string_view key) {
