@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "platform/ads/ad_creatives.h"
@@ -143,6 +145,14 @@ TEST(AdNetwork, DrawsAShownBannerOnlyOnceItsAdHasLoadedAndRaisesTheImpressionOnc
     n.h.tapAt({700, 680});
     n.h.frame();
     EXPECT_EQ(n.seen.back(), "clicked");
+    // A drag of the game's that ends over the banner ends in the game, and is no click.
+    const auto clicks = n.seen.size();
+    n.h.down({100, 600});
+    n.h.move({700, 680});
+    n.h.up({700, 680});
+    n.h.frame();
+    EXPECT_FALSE(n.h->input().pointerDown());
+    EXPECT_EQ(n.seen.size(), clicks);
 
     banner->destroy();
     n.h.frame();
@@ -312,6 +322,45 @@ TEST(AdNetwork, RaisesOnItsOwnThreadUnlessAskedForTheGameThread) {
             EXPECT_EQ(where, n.net.eventThread());
         }
     }
+}
+
+// Handlers on the network's thread that call back into it while the game thread runs its frames.
+TEST(AdNetwork, ServesHandlersOnItsOwnThreadThatCallBackIntoIt) {
+    std::mutex m;
+    std::shared_ptr<InterstitialAd> current;
+    std::atomic<int> shown{0}, closed{0};
+    std::function<void()> request;
+    Net n;  // after what its thread's handlers use: the engine, and the thread with it, go first
+    n.net.setRaiseEventsOnGameThread(false);
+    const std::string unit = n.unit(AdFormat::Interstitial);
+    const auto gameThread = std::this_thread::get_id();
+    request = [&, unit] {
+        n.net.loadInterstitial(unit, {}, [&, gameThread](std::shared_ptr<InterstitialAd> ad, std::optional<AdError>) {
+            EXPECT_NE(std::this_thread::get_id(), gameThread);
+            ad->events.fullScreenOpened.attach([&] { ++shown; });
+            ad->events.fullScreenClosed.attach([&] {
+                request();
+                ++closed;
+            });
+            ad->show();
+            std::lock_guard lock(m);
+            current = std::move(ad);
+        });
+    };
+    request();
+    auto until = [&](auto done) {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            n.h.frame();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return done();
+    };
+    for (int cycle = 1; cycle <= 3; ++cycle) {
+        ASSERT_TRUE(until([&] { return shown == cycle && n.net.onScreen().size() == 1; })) << cycle;
+        n.h.tapAt(n.closeControl());
+        ASSERT_TRUE(until([&] { return closed == cycle; })) << cycle;
+    }
+    EXPECT_EQ(n.net.loads(AdFormat::Interstitial), 4);
 }
 
 TEST(AdNetwork, ReadsItsSettingsSectionAndNamesWhatItCannotUse) {

@@ -38,6 +38,11 @@ struct AdClassState final : EngineModule {
     std::shared_ptr<BannerSlot> bigBannerView;
     std::optional<BannerLogHandlers> bigBannerHandlers;
 
+    // Attaches the seven banner handlers to a banner, making them on first use; the loaded line reads the
+    // response of whichever banner then sits in that slot.
+    using BannerSlotField = std::shared_ptr<BannerSlot> AdClassState::*;
+    void listenToBanner(BannerSlotField banner, std::optional<BannerLogHandlers> AdClassState::*handlers);
+
     // AdCaller, RewardedVideoAdCaller
     Ref<AdCaller> adCaller;
     Ref<SceneObject> callBackAds;

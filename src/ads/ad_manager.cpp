@@ -56,44 +56,43 @@ void reloadRewarded(const AdManager::Binding& b) {
     else requestRewarded(b);
 }
 
-void interstitialLoaded(const AdManager::Binding& b, std::shared_ptr<InterstitialAd> ad, std::optional<AdError> e) {
-    if (!ad || e) {
-        log().error("interstitial ad failed to load an ad with error : " + errorText(e));
-        return;
-    }
-    log().info("Interstitial ad loaded with response : " + responseText(ad->response()));
-    AdClassState& s = AdClassState::of(Engine::current());
-    s.interstitial = ad;
-    // RegisterEventHandlers, then RegisterReloadHandler.
-    if (!s.interstitialHandlers) s.interstitialHandlers = FullScreenLogHandlers::make(log(), "Interstitial");
-    s.interstitialHandlers->attachTo(*ad);
-    ad->events.fullScreenClosed.attach([b] {
-        log().info("Interstitial Ad full screen content closed.");
-        reloadInterstitial(b);
-    });
-    ad->failedToOpen.attach([b](AdError error) {
-        log().error("Interstitial ad failed to open full screen content with error : " + error.text());
-        reloadInterstitial(b);
-    });
-}
+// What differs between the two full-screen placements.
+template <class Ad>
+struct Placement {
+    const char* kind;        // "Interstitial" or "Rewarded", as the lines write it
+    const char* loadFailed;  // the load-failure line, which the interstitial writes in lower case
+    std::shared_ptr<Ad> AdClassState::*slot;
+    std::optional<FullScreenLogHandlers> AdClassState::*handlers;
+    void (*reload)(const AdManager::Binding&);
+};
 
-void rewardedLoaded(const AdManager::Binding& b, std::shared_ptr<RewardedAd> ad, std::optional<AdError> e) {
+const Placement<InterstitialAd> kInterstitial{"Interstitial", "interstitial ad failed to load an ad with error : ",
+                                              &AdClassState::interstitial, &AdClassState::interstitialHandlers,
+                                              reloadInterstitial};
+const Placement<RewardedAd> kRewarded{"Rewarded", "Rewarded ad failed to load an ad with error : ",
+                                      &AdClassState::rewardedAd, &AdClassState::rewardedHandlers, reloadRewarded};
+
+template <class Ad>
+void loaded(const Placement<Ad>& p, const AdManager::Binding& b, std::shared_ptr<Ad> ad, std::optional<AdError> e) {
     if (!ad || e) {
-        log().error("Rewarded ad failed to load an ad with error : " + errorText(e));
+        log().error(p.loadFailed + errorText(e));
         return;
     }
-    log().info("Rewarded ad loaded with response : " + responseText(ad->response()));
+    const std::string kind = p.kind;
+    log().info(kind + " ad loaded with response : " + responseText(ad->response()));
     AdClassState& s = AdClassState::of(Engine::current());
-    s.rewardedAd = ad;
-    if (!s.rewardedHandlers) s.rewardedHandlers = FullScreenLogHandlers::make(log(), "Rewarded");
-    s.rewardedHandlers->attachTo(*ad);
-    ad->events.fullScreenClosed.attach([b] {
-        log().info("Rewarded Ad full screen content closed.");
-        reloadRewarded(b);
+    s.*p.slot = ad;
+    // RegisterEventHandlers, then RegisterReloadHandler.
+    auto& handlers = s.*p.handlers;
+    if (!handlers) handlers = FullScreenLogHandlers::make(log(), kind);
+    handlers->attachTo(*ad);
+    ad->events.fullScreenClosed.attach([kind, reload = p.reload, b] {
+        log().info(kind + " Ad full screen content closed.");
+        reload(b);
     });
-    ad->failedToOpen.attach([b](AdError error) {
-        log().error("Rewarded ad failed to open full screen content with error : " + error.text());
-        reloadRewarded(b);
+    ad->failedToOpen.attach([kind, reload = p.reload, b](AdError error) {
+        log().error(kind + " ad failed to open full screen content with error : " + error.text());
+        reload(b);
     });
 }
 
@@ -108,7 +107,7 @@ void requestInterstitial(const AdManager::Binding& b, std::optional<AdLoadReques
     auto* service = AdService::of(Engine::current());
     if (!service) throw std::runtime_error("the game has no ad service");
     service->loadInterstitial(b.interstitialID, request, [b](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> e) {
-        interstitialLoaded(b, std::move(ad), std::move(e));
+        loaded(kInterstitial, b, std::move(ad), std::move(e));
     });
 }
 
@@ -122,7 +121,7 @@ void requestRewarded(const AdManager::Binding& b) {
     auto* service = AdService::of(Engine::current());
     if (!service) throw std::runtime_error("the game has no ad service");
     service->loadRewarded(b.rewardID, *s.requestReward, [b](std::shared_ptr<RewardedAd> ad, std::optional<AdError> e) {
-        rewardedLoaded(b, std::move(ad), std::move(e));
+        loaded(kRewarded, b, std::move(ad), std::move(e));
     });
 }
 
@@ -178,15 +177,7 @@ void AdManager::RequestBanner() {
     bannerShow();
 }
 
-void AdManager::ListenToAdEvents() {
-    AdClassState& s = state();
-    if (!s.bannerHandlers)
-        s.bannerHandlers = BannerLogHandlers::make(engine().log(), [] {
-            auto& banner = AdClassState::of(Engine::current()).bannerView;
-            return banner ? banner->response() : std::nullopt;
-        });
-    s.bannerHandlers->attachTo(*s.bannerView);
-}
+void AdManager::ListenToAdEvents() { state().listenToBanner(&AdClassState::bannerView, &AdClassState::bannerHandlers); }
 
 void AdManager::bannerShow() {
     if (auto& banner = state().bannerView) banner->show();

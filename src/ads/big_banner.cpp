@@ -57,13 +57,7 @@ void BigBanner::RequestBanner() {
 }
 
 void BigBanner::ListenToAdEvents() {
-    AdClassState& s = AdClassState::of(engine());
-    if (!s.bigBannerHandlers)
-        s.bigBannerHandlers = BannerLogHandlers::make(engine().log(), [] {
-            auto& banner = AdClassState::of(Engine::current()).bigBannerView;
-            return banner ? banner->response() : std::nullopt;
-        });
-    s.bigBannerHandlers->attachTo(*s.bigBannerView);
+    AdClassState::of(engine()).listenToBanner(&AdClassState::bigBannerView, &AdClassState::bigBannerHandlers);
 }
 
 void BigBanner::bannerBigBannerShow() {
