@@ -290,6 +290,23 @@ TEST(AdNetwork, ClosesTheRewardedVideoWithoutItsRewardOnTheBackKey) {
     EXPECT_EQ(std::count(n.seen.begin(), n.seen.end(), "reward"), 0);
 }
 
+// An idle window sleeps until the next work is due; the network names when its own is.
+TEST(AdNetwork, SaysWhenItsNextAnswerOrCountdownStepIsDue) {
+    Net n;
+    n.h.frame();
+    EXPECT_EQ(n.net.workDueIn(), Engine::kNoWork);
+    n.net.loadRewarded(n.unit(AdFormat::Rewarded), {}, [](auto, auto) {});
+    EXPECT_NEAR(n.net.workDueIn(), 0.5, 1e-9);
+    auto ad = n.loadRewarded();
+    n.h.frame();
+    EXPECT_EQ(n.net.workDueIn(), Engine::kNoWork);
+    ad->show([](AdReward) {});
+    EXPECT_EQ(n.net.workDueIn(), 0);  // to be drawn, and its impression raised
+    n.h.advance(0.25);
+    EXPECT_GT(n.net.workDueIn(), 0.7);  // the countdown's next second
+    EXPECT_LE(n.net.workDueIn(), 0.75 + 1e-9);
+}
+
 TEST(AdNetwork, CallsTheHandlersOfAnEventInTheOrderAttached) {
     AdEvent<int> e;
     std::vector<int> order;

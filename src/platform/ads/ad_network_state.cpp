@@ -1,6 +1,8 @@
 #include "platform/ads/ad_network_state.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "platform/ads/ad_creatives.h"
@@ -265,6 +267,28 @@ std::vector<CreativeView> AdNetworkState::views() const {
         out.push_back(v);
     }
     return out;
+}
+
+double AdNetworkState::workDueIn() const {
+    if (redraw_ || !outbox_.empty()) return 0;
+    double due = std::numeric_limits<double>::infinity();
+    for (auto& s : startsDue_) due = std::min(due, s.at - now_);
+    for (auto& [id, b] : banners_) {
+        if (b.load == BannerRecord::Load::Loading) due = std::min(due, b.answerAt - now_);
+        if (b.shown && b.load == BannerRecord::Load::Loaded && !b.impressionRaised) return 0;
+    }
+    for (auto& [id, r] : fullScreens_)
+        if (r.phase == FullScreenRecord::Phase::Loading) due = std::min(due, r.answerAt - now_);
+    if (showing_) {
+        const FullScreenRecord& r = fullScreens_.at(*showing_);
+        if (!r.impressionRaised) return 0;
+        if (r.format == AdFormat::Rewarded && !r.rewarded) {
+            const double left = std::max(0.0, r.rewardAt - now_);
+            const double toNextSecond = left - std::floor(left);
+            due = std::min(due, toNextSecond > 0 ? toNextSecond : std::min(left, 1.0));
+        }
+    }
+    return std::max(due, 0.0);
 }
 
 AdNetworkState::Outbox AdNetworkState::takeOutbox() { return {std::exchange(outbox_, {}), std::exchange(held_, {})}; }

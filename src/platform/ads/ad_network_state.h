@@ -85,6 +85,9 @@ public:
     // A pointer or back-key event on the creatives; true when a creative takes it.
     bool press(bool back, bool down, bool up, Vec2 at);
     std::vector<CreativeView> views() const;
+    // Game seconds until `advance` has something to do: a start-up or load to answer, an impression to
+    // raise, the countdown's next second; infinity when only a request or a press can bring any.
+    double workDueIn() const;
 
     // What is to be delivered, taken once per frame by the network, with the handles held meanwhile:
     // the last owner of a handle may let go of it only once the lock is released.

@@ -120,6 +120,11 @@ void DesktopAdNetwork::afterPhysics(float) {
     }
 }
 
+double DesktopAdNetwork::workDueIn() const {
+    std::lock_guard lock(state_->mutex());
+    return state_->workDueIn();
+}
+
 DesktopAdNetwork::Options DesktopAdNetwork::options() const {
     std::lock_guard lock(state_->mutex());
     return {state_->pauseAppOnBackground, state_->eventsOnGameThread, state_->requestConfiguration, state_->starts};

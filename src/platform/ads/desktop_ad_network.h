@@ -39,6 +39,7 @@ public:
     std::string testUnitId(AdFormat format) const override;
 
     void afterPhysics(float dt) override;
+    double workDueIn() const override;
     void dumpState(nlohmann::json& dump) const override;
 
     // What tests and the state dump read.
