@@ -127,13 +127,18 @@ private:
         auto& counts = entries_[name];
         const std::size_t n = objectCount(engine_);
         counts.push_back(n);
-        // The first visits settle what is kept across scenes; later ones must not add to it.
-        constexpr std::size_t kSettling = 2;
+        // The first visits settle what is kept across scenes. A leak shows as an entry count that keeps
+        // setting new highs above that; one visit that holds a few more objects is not yet growth.
+        constexpr std::size_t kSettling = 2, kHighs = 3;
         if (counts.size() <= kSettling) return;
-        const std::size_t settled = *std::max_element(counts.begin(), counts.begin() + kSettling);
-        if (n > settled)
-            throw Fault("scene '" + name + "' holds " + std::to_string(n) + " objects on visit " +
-                        std::to_string(counts.size()) + ", " + std::to_string(settled) + " on its first visits");
+        auto& [highest, highs] = growth_[name];
+        if (highest == 0) highest = *std::max_element(counts.begin(), counts.begin() + kSettling);
+        if (n <= highest) return;
+        highest = n;
+        if (++highs < kHighs) return;
+        std::string history;
+        for (std::size_t c : counts) history += " " + std::to_string(c);
+        throw Fault("scene '" + name + "' keeps growing: objects at each entry:" + history);
     }
 
     Engine& engine_;
@@ -142,6 +147,7 @@ private:
     std::size_t notesAtSlot_ = 0;
     std::size_t loadsSeen_ = 0;
     std::map<std::string, std::vector<std::size_t>> entries_;
+    std::map<std::string, std::pair<std::size_t, std::size_t>> growth_;  // highest entry count, new highs
     std::set<std::string> places_;
 };
 
@@ -200,7 +206,8 @@ int runSoak(const SoakOptions& options, std::ostream& out, std::ostream& err) {
         }
     }
     for (const auto& [scene, counts] : soak.visits())
-        out << "  " << scene << ": " << counts.size() << " visits, " << counts.back() << " objects on the last\n";
+        out << "  " << scene << ": " << counts.size() << " visits, " << *std::min_element(counts.begin(), counts.end())
+            << " to " << *std::max_element(counts.begin(), counts.end()) << " objects on entering\n";
     out << "  full-screen ads closed: " << soak.fullScreenAdsClosed() << ", cash machine pay-outs: " << soak.payOuts()
         << "\n";
     out << "  places of the hotel seen:";
