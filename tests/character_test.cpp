@@ -3,6 +3,7 @@
 
 #include "platform/animation/animation_player.h"
 #include "platform/audio/audio_source.h"
+#include "platform/input/event_system.h"
 #include "platform/particles/particle_effect.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
@@ -268,10 +269,20 @@ TEST(Home, ACharacterTouchingAHomeGoesBackToItsOwnAtHomeScale) {
     h.press("characterButton");
     h.advance(0.4);
     // The grid closes a fifth of a second after a drag begins, so going home takes a quick flick that
-    // lets go over a home. It is taken by its legs: the pencil and a key stand in front of its middle and head.
-    const Vec2 legs = toReference(h.find("boy2").worldPosition() + Vec2{0, -0.85f});
+    // lets go over a home. It is taken where no desk thing stands in front of it.
+    SceneObject& guest = h.find("boy2");
+    const auto figure = *guest.child(0).get<Image>()->worldBounds();
+    Vec2 grip = figure.centre();
+    for (float y = figure.max.y - 0.2f; y > figure.min.y; y -= 0.1f) {
+        const SceneObject* hit = h->events().hitTest({figure.centre().x, y});
+        if (hit && (hit == &guest || guest.isAncestorOf(*hit))) {
+            grip = {figure.centre().x, y};
+            break;
+        }
+    }
+    const Vec2 from = toReference(grip);
     const Vec2 home = toReference(h.find("home3/catch").worldPosition());
-    h.script("drag " + std::to_string(legs.x) + " " + std::to_string(legs.y) + " -> " + std::to_string(home.x) +
+    h.script("drag " + std::to_string(from.x) + " " + std::to_string(from.y) + " -> " + std::to_string(home.x) +
              " " + std::to_string(home.y) + " 0.1");
     h.advance(0.3);
     SceneObject& boy = h.find("boy2");
