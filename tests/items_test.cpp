@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/animation/animation_player.h"
+#include "platform/core/scene.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -215,6 +216,16 @@ TEST(Items, AKeyOnTheDeskIsGoneAfterASecondAndNotBefore) {
     EXPECT_FALSE(key.alive());
 }
 
+// The lips or the hand of the figure a character shows now.
+SceneObject& partOf(Harness& h, const std::string& character, const std::string& part) {
+    SceneObject* found = nullptr;
+    forEachInTree(h.find(character), [&](SceneObject& o) {
+        if (!found && o.name() == part && o.activeInTree()) found = &o;
+    });
+    if (!found) throw std::runtime_error(character + " shows no " + part);
+    return *found;
+}
+
 // Takes a character out of the grid and stands it on the floor of the shown place at world x.
 void placeCharacter(Harness& h, const std::string& character, float x) {
     h.press("characterButton");
@@ -227,7 +238,7 @@ TEST(Items, FoodCarriedToTheLipsIsEatenAndFoodDroppedOnThemIsNot) {
     Harness h("RestaurantScene");
     walkTo(h, Place::Cafe);
     placeCharacter(h, "woman1", 2.0f);
-    SceneObject& lips = h.find("woman1/lips");
+    SceneObject& lips = partOf(h, "woman1", "lips");
     carry(h, "cupcake", lips.worldPosition());
     EXPECT_FALSE(h.find("cupcake").activeSelf());
     EXPECT_EQ(lips.get<AnimationPlayer>()->lastState(), "eating");
@@ -250,7 +261,7 @@ void pickUp(Harness& h, const std::string& item) {
 TEST(Items, AHandTakesOneThingAndLetsGoWhenItIsPickedUp) {
     Harness h("RestaurantScene");
     placeCharacter(h, "boy1", -6.0f);
-    SceneObject& hand = h.find("boy1/hands/hand");
+    SceneObject& hand = partOf(h, "boy1", "hand");
     SceneObject& pencil = h.find("pencilImage");
     carry(h, "pencilImage", hand.worldPosition() + Vec2{0, 0.3f});
     h.advance(1.0);
