@@ -2,6 +2,7 @@
 #include "platform/physics/contact_book.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/physics/collider.h"
 #include "platform/scene_io/registry.h"
@@ -45,7 +46,7 @@ void ContactBook::call(ContactCall::Kind kind, std::pair<std::uint64_t, std::uin
     if (b) c.partyB = kind == ContactCall::Kind::Trigger ? Ref<SceneObject>(b->object()) : Ref<SceneObject>(b->reportedParty());
     c.point = point;
     c.normal = normal;
-    calls_.push_back(std::move(c));
+    (kind == ContactCall::Kind::Stay ? stays_ : calls_).push_back(std::move(c));
 }
 
 void ContactBook::touch(Collider& x, Collider& y, Source source, Vec2 point, Vec2 normalFromX) {
@@ -105,6 +106,9 @@ std::vector<ContactCall> ContactBook::take() {
         if (rank(l.kind) != rank(r.kind)) return rank(l.kind) < rank(r.kind);
         return l.pair < r.pair;
     });
+    // Stays come only from stepDone, which walks the pairs in order: they need no sorting.
+    calls_.insert(calls_.end(), std::make_move_iterator(stays_.begin()), std::make_move_iterator(stays_.end()));
+    stays_.clear();
     return std::exchange(calls_, {});
 }
 

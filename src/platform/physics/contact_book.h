@@ -55,7 +55,8 @@ private:
               Vec2 normal);
 
     std::map<std::pair<std::uint64_t, std::uint64_t>, Touch> touches_;
-    std::vector<ContactCall> calls_;
+    std::vector<ContactCall> calls_;  // ends, begins and triggers
+    std::vector<ContactCall> stays_;
 };
 
 }  // namespace hotel

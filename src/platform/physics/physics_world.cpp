@@ -633,6 +633,11 @@ void PhysicsWorld::deliver(const ContactCall& call) {
                     const Ref<Component>& otherCollider, Vec2 normal) {
         SceneObject* receiver = to.get();
         if (!receiver) return;
+        // Most parties of a pile (floors, furniture, hands) have no one to tell.
+        if (std::none_of(receiver->components().begin(), receiver->components().end(), [](const auto& comp) {
+                return comp->attached() && comp->componentClass().isBehaviour && comp->live();
+            }))
+            return;
         Contact contact;
         contact.other = other;
         contact.other.label("touched object");
