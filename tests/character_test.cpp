@@ -262,6 +262,17 @@ TEST(Drag, HoldsTheCharacterInsideThePlayRectangle) {
     h.frame();
 }
 
+// A point of a guest's standing figure where no thing stands in front of it, from the head down.
+Vec2 gripOf(Harness& h, const std::string& guestName) {
+    SceneObject& guest = h.find(guestName);
+    const auto figure = *guest.child(0).get<Image>()->worldBounds();
+    for (float y = figure.max.y - 0.2f; y > figure.min.y; y -= 0.1f) {
+        const SceneObject* hit = h->events().hitTest({figure.centre().x, y});
+        if (hit && (hit == &guest || guest.isAncestorOf(*hit))) return {figure.centre().x, y};
+    }
+    return figure.centre();
+}
+
 TEST(Home, ACharacterTouchingAHomeGoesBackToItsOwnAtHomeScale) {
     Harness h("RestaurantScene");
     dropOn(h, "boy2", "ReceptionTableImage");
@@ -270,17 +281,7 @@ TEST(Home, ACharacterTouchingAHomeGoesBackToItsOwnAtHomeScale) {
     h.advance(0.4);
     // The grid closes a fifth of a second after a drag begins, so going home takes a quick flick that
     // lets go over a home. It is taken where no desk thing stands in front of it.
-    SceneObject& guest = h.find("boy2");
-    const auto figure = *guest.child(0).get<Image>()->worldBounds();
-    Vec2 grip = figure.centre();
-    for (float y = figure.max.y - 0.2f; y > figure.min.y; y -= 0.1f) {
-        const SceneObject* hit = h->events().hitTest({figure.centre().x, y});
-        if (hit && (hit == &guest || guest.isAncestorOf(*hit))) {
-            grip = {figure.centre().x, y};
-            break;
-        }
-    }
-    const Vec2 from = toReference(grip);
+    const Vec2 from = toReference(gripOf(h, "boy2"));
     const Vec2 home = toReference(h.find("home3/catch").worldPosition());
     h.script("drag " + std::to_string(from.x) + " " + std::to_string(from.y) + " -> " + std::to_string(home.x) +
              " " + std::to_string(home.y) + " 0.1");
@@ -394,9 +395,9 @@ TEST(Home, AGuestSentHomeStaysInItsSlotAndLeavesWithTheGrid) {
     h.advance(1.0);
     h.press("characterButton");
     h.advance(0.4);
-    // Flicked onto another guest's home (by its legs, clear of the pencil in front of it): it goes to its
-    // own, into its slot, and the grid closing a fifth of a second after the flick began takes it along.
-    const Vec2 legs = toReference(boy.worldPosition() + Vec2{0, -0.85f});
+    // Flicked onto another guest's home (where no desk thing stands in front of it): it goes to its own, into
+    // its slot, and the grid closing a fifth of a second after the flick began takes it along.
+    const Vec2 legs = toReference(gripOf(h, "boy2"));
     const Vec2 other = toReference(h.find("home3/catch").worldPosition());
     h.script("drag " + std::to_string(legs.x) + " " + std::to_string(legs.y) + " -> " + std::to_string(other.x) +
              " " + std::to_string(other.y) + " 0.1");

@@ -146,9 +146,13 @@ TEST(Items, DragBeginStepAndEndCarryAndReleaseAnItem) {
     h.frame();
     EXPECT_LT(apple.worldPosition().x, -9.0f);
     EXPECT_LT(apple.worldPosition().y, -2.5f);
-    h->input().push({InputKind::PointerMove, from + Vec2{-300, 100}});
-    h.frame();
-    h->input().push({InputKind::PointerUp, from + Vec2{-300, 100}});
+    // Up the free left edge and over the counter, where the finger rests a moment before it lifts.
+    for (const Vec2 at : {Vec2{-9.7f, 4.0f}, Vec2{-3.0f, 4.0f}})
+        for (int i = 0; i < 5; ++i) {
+            h->input().push({InputKind::PointerMove, toReference(at)});
+            h.frame();
+        }
+    h->input().push({InputKind::PointerUp, toReference({-3.0f, 4.0f})});
     h.frame();
     EXPECT_EQ(apple.layer(), ApplicatorListener::kReleasedLayer);
     EXPECT_FLOAT_EQ(apple.get<Body>()->gravityScale(), 2.0f);

@@ -210,6 +210,8 @@ void ApplicatorListener::hold(SceneObject& holder, const HoldRow& row) {
     // Touching two free holders in one step must not leave the first one marked full with nothing on it.
     if (row.plate ? inPlate : inHand) return;
     body()->setType(BodyType::Kinematic);
+    // A kinematic body keeps the speed of its fall, and would slide out of the hand at it.
+    body()->setVelocity({0, 0});
     if (row.turn) rectTransform->object().setLocalRotation(*row.turn);
     if (row.scaleBefore) rectTransform->object().setLocalScale({*row.scaleBefore, *row.scaleBefore});
     object().setParent(&holder);
