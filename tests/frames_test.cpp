@@ -9,6 +9,7 @@
 
 #include "app/window_loop.h"
 #include "platform/animation/animation_player.h"
+#include "platform/audio/audio_module.h"
 #include "platform/particles/particle_effect.h"
 #include "platform/render/game_window.h"
 #include "platform/render/overlay.h"
@@ -276,18 +277,46 @@ TEST_F(WindowLoopTest, ATimerDueWhileAsleepFiresOnTime) {
     EXPECT_LE(loop.counts().steps, 8u);
 }
 
-TEST_F(WindowLoopTest, AHiddenWindowStepsNothingAndGameTimeStandsStill) {
+TEST_F(WindowLoopTest, AHiddenWindowStepsNothingAndGameTimeAndSoundStandStill) {
     h->find("box").get<AnimationPlayer>()->play("move");
-    SDL_Event hide{};
-    hide.type = SDL_WINDOWEVENT;
-    hide.window.event = SDL_WINDOWEVENT_MINIMIZED;
-    SDL_PushEvent(&hide);
+    auto windowEvent = [this](std::uint8_t what, std::uint32_t window) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        e.window.windowID = window;
+        SDL_PushEvent(&e);
+    };
+    const std::uint32_t ours = SDL_GetWindowID(&window->window());
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED, ours);
     WindowLoop loop(*window, h->engine(), *renderer);
     const double before = h->engine().time();
     loop.run(0.4);
     EXPECT_EQ(loop.counts().drawn, 0u);
     EXPECT_LE(loop.counts().steps, 1u);
     EXPECT_LE(h->engine().time() - before, 0.05);
+    auto* audio = h->engine().module<AudioModule>();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_TRUE(audio->device().paused());
+
+    windowEvent(SDL_WINDOWEVENT_RESTORED, ours);
+    loop.run(0.3);
+    EXPECT_GE(loop.counts().drawn, 1u);
+    EXPECT_FALSE(audio->device().paused());
+    // Another window going away (the renderer probe's) is not ours being hidden.
+    windowEvent(SDL_WINDOWEVENT_HIDDEN, ours + 1000);
+    const double shown = h->engine().time();
+    loop.run(0.3);
+    EXPECT_NEAR(h->engine().time() - shown, 0.3, 0.1);
+}
+
+TEST(RendererChoice, KnowsTheGlDriversThatRasteriseOnTheCpu) {
+    EXPECT_TRUE(isSoftwareRasteriser("llvmpipe (LLVM 15.0.6, 256 bits)"));
+    EXPECT_TRUE(isSoftwareRasteriser("Software Rasterizer"));
+    EXPECT_TRUE(isSoftwareRasteriser("Google SwiftShader"));
+    EXPECT_TRUE(isSoftwareRasteriser("softpipe"));
+    EXPECT_FALSE(isSoftwareRasteriser("AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)"));
+    EXPECT_FALSE(isSoftwareRasteriser("Mesa Intel(R) UHD Graphics 620 (KBL GT2)"));
+    EXPECT_FALSE(isSoftwareRasteriser(""));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/audio/audio_module.h"
 #include "platform/core/engine.h"
 #include "platform/render/game_window.h"
 #include "platform/render/renderer.h"
@@ -27,16 +28,15 @@ WindowLoop::WindowLoop(GameWindow& window, Engine& engine, Renderer& renderer, D
             e.type = type;
             SDL_PushEvent(&e);
         });
-    SDL_RendererInfo info{};
-    SDL_DisplayMode mode{};
-    const bool vsync = SDL_GetRendererInfo(&window_.renderer(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
-    const int display = SDL_GetWindowDisplayIndex(&window_.window());
-    const bool slowDisplay = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 &&
-                             mode.refresh_rate <= 61;
-    vsyncPaces_ = vsync && slowDisplay;
 }
 
 WindowLoop::~WindowLoop() { engine_.setWakeHook({}); }
+
+void WindowLoop::take(const SDL_Event& e, PixelSize windowSize, PixelSize pixels, WindowInput& in) {
+    // A window that is gone (the one a renderer probe used) says it was hidden; that is not ours.
+    if (e.type == SDL_WINDOWEVENT && e.window.windowID != SDL_GetWindowID(&window_.window())) return;
+    translator_.translate(e, windowSize, pixels, in);
+}
 
 bool WindowLoop::handle(const WindowInput& in) {
     if (in.quit) return false;
@@ -45,7 +45,10 @@ bool WindowLoop::handle(const WindowInput& in) {
         renderer_.debugView().toggle();
         dirty_ = true;
     }
-    if (in.visible) visible_ = *in.visible;
+    if (in.visible && *in.visible != visible_) {
+        visible_ = *in.visible;
+        if (auto* audio = engine_.module<AudioModule>()) audio->device().setPaused(!visible_);
+    }
     if (in.redraw) dirty_ = true;
     // The debug view names what is under the pointer.
     if (renderer_.debugView().enabled() && !in.events.empty()) dirty_ = true;
@@ -64,6 +67,11 @@ std::uint32_t WindowLoop::sleepMs(std::uint64_t now, std::uint64_t end) const {
 void WindowLoop::draw() {
     renderer_.draw(engine_);
     SDL_RenderPresent(&window_.renderer());
+    if (firstFrameSince_ != 0) {
+        const double ms = seconds(SDL_GetPerformanceCounter() - firstFrameSince_) * 1000;
+        engine_.log().info("window: first frame shown " + std::to_string(std::lround(ms)) + " ms after start");
+        firstFrameSince_ = 0;
+    }
     drawnAt_ = engine_.changes();
     dirty_ = false;
     ++counts_.drawn;
@@ -85,9 +93,9 @@ void WindowLoop::run(std::optional<double> runFor) {
                 const std::uint64_t now = SDL_GetPerformanceCounter();
                 if (now >= end) break;
                 if (SDL_WaitEventTimeout(&e, static_cast<int>(sleepMs(now, end))))
-                    translator_.translate(e, windowSize, pixels, in);
+                    take(e, windowSize, pixels, in);
             } else if (SDL_WaitEvent(&e)) {
-                translator_.translate(e, windowSize, pixels, in);
+                take(e, windowSize, pixels, in);
             }
             ++counts_.sleeps;
             last = SDL_GetPerformanceCounter();
@@ -95,11 +103,11 @@ void WindowLoop::run(std::optional<double> runFor) {
         } else if (!busy_ && !dirty_ && engine_.changes() == drawnAt_ && (dueIn_ = engine_.workDueIn()) > 0) {
             const std::uint64_t before = SDL_GetPerformanceCounter();
             if (SDL_WaitEventTimeout(&e, static_cast<int>(sleepMs(before, end))))
-                translator_.translate(e, windowSize, pixels, in);
+                take(e, windowSize, pixels, in);
             slept += seconds(SDL_GetPerformanceCounter() - before);
             ++counts_.sleeps;
         }
-        while (SDL_PollEvent(&e)) translator_.translate(e, windowSize, pixels, in);
+        while (SDL_PollEvent(&e)) take(e, windowSize, pixels, in);
         if (!handle(in)) break;
         const std::uint64_t now = SDL_GetPerformanceCounter();
         if (end != 0 && now >= end) break;
@@ -122,9 +130,11 @@ void WindowLoop::run(std::optional<double> runFor) {
         dueIn_ = engine_.workDueIn();
         // Something that moved this frame may move again next frame.
         busy_ = drawing || dueIn_ <= 0;
-        if (busy_ && !(drawing && vsyncPaces_)) {
-            const double spent = seconds(SDL_GetPerformanceCounter() - now);
-            if (spent < kFramePeriod) SDL_Delay(static_cast<std::uint32_t>((kFramePeriod - spent) * 1000));
+        // Our own pace: a renderer may not wait for the display at all, or SDL may fake that wait; where
+        // present did wait, the frame is already long enough and this sleeps not at all.
+        if (busy_) {
+            const double left = kFramePeriod - seconds(SDL_GetPerformanceCounter() - now);
+            if (left > 0) SDL_Delay(static_cast<std::uint32_t>(std::ceil(left * 1000)));
         }
     }
 }

@@ -36,8 +36,11 @@ public:
     // Says "first frame" on stdout once the first frame is shown, and ends the run (cold-start timing).
     void stopAfterFirstFrame() { firstFrameOnly_ = true; }
     const LoopCounts& counts() const { return counts_; }
+    // Logs once how long after `since` (a performance-counter reading) the first frame was shown.
+    void reportFirstFrame(std::uint64_t since) { firstFrameSince_ = since; }
 
 private:
+    void take(const SDL_Event& e, PixelSize windowSize, PixelSize pixels, WindowInput& in);
     bool handle(const WindowInput& in);  // false: quit
     std::uint32_t sleepMs(std::uint64_t now, std::uint64_t end) const;
     void draw();
@@ -48,13 +51,13 @@ private:
     DesktopAppServices* desktop_;
     SdlInputTranslator translator_;
     std::uint32_t wakeEvent_ = 0;
-    bool vsyncPaces_ = false;  // present waits for a display of at most 60 Hz
     bool visible_ = true;
     bool firstFrameOnly_ = false;
     bool dirty_ = true;        // the window needs a frame whatever the engine says
     bool busy_ = true;         // the next frame has work at once
     double dueIn_ = 0;         // game seconds until the next work, when not busy
     std::uint64_t drawnAt_ = 0;
+    std::uint64_t firstFrameSince_ = 0;
     LoopCounts counts_;
 };
 

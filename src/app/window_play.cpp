@@ -17,6 +17,7 @@ constexpr std::uint64_t kRasterSettleMs = 250;  // pictures are made again once 
 }  // namespace
 
 int playInWindow(const PlayOptions& options, std::ostream& err) {
+    const std::uint64_t started = SDL_GetPerformanceCounter();
     // Touches arrive as finger events; SDL's mouse copies of them would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SdlVideo video;
@@ -34,6 +35,7 @@ int playInWindow(const PlayOptions& options, std::ostream& err) {
     SetupOptions setup;
     setup.showToasts = options.showToasts;
     auto engine = makeEngine(EngineKind::Window, setup);
+    if (!window->rendererNote().empty()) engine->log().info(window->rendererNote());
     Renderer renderer(window->renderer(), engine->assets(), engine->log(), gamePictureSources());
     renderer.setRasterSettleMs(kRasterSettleMs);
     addDebugOutlines(*engine, renderer.debugView());
@@ -54,6 +56,7 @@ int playInWindow(const PlayOptions& options, std::ostream& err) {
     }
 
     WindowLoop loop(*window, *engine, renderer, desktop);
+    loop.reportFirstFrame(started);
     if (options.firstFrameOnly) loop.stopAfterFirstFrame();
     loop.run();
     return 0;

@@ -2,6 +2,7 @@
 #include "platform/audio/audio_device.h"
 
 #include <AL/al.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <cassert>
@@ -51,6 +52,20 @@ void AudioDevice::goSilent(const std::string& why) {
     context_.reset();
     device_.reset();
     log_.error("audio: " + why + "; the game runs silent");
+}
+
+void AudioDevice::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (!device_ || !alcIsExtensionPresent(device_.get(), "ALC_SOFT_pause_device")) return;
+    // The device's mixer stops too, so a hidden game costs no sound work either.
+    if (paused) {
+        if (auto pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device_.get(), "alcDevicePauseSOFT")))
+            pause(device_.get());
+    } else if (auto resume =
+                   reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device_.get(), "alcDeviceResumeSOFT"))) {
+        resume(device_.get());
+    }
 }
 
 void AudioDevice::record(std::string clip, std::string source) {

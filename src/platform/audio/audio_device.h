@@ -43,6 +43,9 @@ public:
     // Returns the pool slot used, or nothing when silent.
     std::optional<std::size_t> playOneShot(const Clip& clip, float gain, float pitch, std::string source);
     void stopOneShots();
+    // Holds every sound where it is (nobody can see the game), or lets it go on; music included.
+    void setPaused(bool paused);
+    bool paused() const { return paused_; }
 
     std::size_t oneShotSourceCount() const { return pool_.size(); }
     std::vector<std::size_t> busyOneShotSources() const;
@@ -80,6 +83,7 @@ private:
     std::vector<OneShot> pool_;
     std::uint64_t oneShotsStarted_ = 0;
     bool poolExhaustedLogged_ = false;
+    bool paused_ = false;
     std::size_t liveVoices_ = 0;
     std::size_t liveLibraries_ = 0;
 };

@@ -1,6 +1,58 @@
 #include "platform/render/game_window.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
 namespace hotel {
+
+namespace {
+constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
+
+// The renderer string of the GL context that an SDL GL renderer has just made current; empty otherwise.
+std::string glRendererName(SDL_Renderer& renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(&renderer, &info) != 0 || !info.name || std::string_view(info.name).find("opengl") != 0)
+        return {};
+    if (!SDL_GL_GetCurrentContext()) return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// SDL's own renderer, drawing straight into the window's pixels; it cannot wait for the display, so
+// the window loop paces itself.
+RendererPtr softwareRenderer(SDL_Window& window) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return RendererPtr(SDL_CreateRenderer(&window, -1, SDL_RENDERER_SOFTWARE));
+}
+}  // namespace
+
+bool noGpuDevice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Every GL driver that draws on a GPU here opens one of these; without them GL can only rasterise on
+    // the CPU, and loading it to find that out costs a fifth of a second and tens of megabytes for good.
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("renderD", 0) == 0 || e.path().filename().string().rfind("card", 0) == 0)
+            return false;
+    return !std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return false;
+#endif
+}
+
+bool isSoftwareRasteriser(std::string_view glRenderer) {
+    std::string lower(glRenderer);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    constexpr std::array<std::string_view, 6> kCpuRasterisers{"llvmpipe", "softpipe", "swrast", "software rasterizer",
+                                                              "swiftshader", "lavapipe"};
+    return std::any_of(kCpuRasterisers.begin(), kCpuRasterisers.end(),
+                       [&](std::string_view name) { return lower.find(name) != std::string::npos; });
+}
 
 bool showsWindows(std::string_view driver, std::string_view requested) {
     if (driver.empty()) return false;
@@ -25,19 +77,42 @@ std::unique_ptr<GameWindow> GameWindow::open(const std::string& title, bool full
     const PixelSize size = initialWindowSize({usable.w, usable.h});
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    WindowPtr window(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, flags));
+    auto openWindow = [&] {
+        WindowPtr w(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, flags));
+        if (w) SDL_SetWindowMinimumSize(w.get(), 360, 180);
+        return w;
+    };
+    WindowPtr window = openWindow();
     if (!window) {
         why = std::string("the window could not be opened: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(window.get(), 360, 180);
-    RendererPtr renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC));
+    std::string note;
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool choose = !(asked && *asked);
+    RendererPtr renderer;
+    if (choose && noGpuDevice()) note = "renderer: no GPU device here; drawing with SDL's software renderer";
+    else renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (renderer && choose) {
+        const std::string gl = glRendererName(*renderer);
+        if (isSoftwareRasteriser(gl)) {
+            // A fresh window without GL lets the driver go, with its threads and its memory.
+            renderer.reset();
+            window = openWindow();
+            if (!window) {
+                why = std::string("the window could not be opened: ") + SDL_GetError();
+                return nullptr;
+            }
+            renderer = softwareRenderer(*window);
+            note = "renderer: the GL driver (" + gl + ") rasterises on the CPU; drawing with SDL's software renderer";
+        }
+    }
+    if (!renderer) renderer = softwareRenderer(*window);
     if (!renderer) {
         why = std::string("no renderer for the window: ") + SDL_GetError();
         return nullptr;
     }
-    return std::make_unique<GameWindow>(std::move(window), std::move(renderer));
+    return std::make_unique<GameWindow>(std::move(window), std::move(renderer), std::move(note));
 }
 
 PixelSize GameWindow::windowSize() const {

@@ -1,5 +1,5 @@
 // The game's desktop window: opens resizable at the largest 2:1 size that fits (1440 x 720 where it
-// fits), with a vsynced renderer, and toggles full screen.
+// fits), with the renderer that is fast on this machine, and toggles full screen.
 #pragma once
 
 #include <memory>
@@ -30,9 +30,16 @@ private:
 // when there is no display; that counts only when the player asked for it by SDL_VIDEODRIVER.
 bool showsWindows(std::string_view driver, std::string_view requested);
 
+// Whether a GL driver's renderer string names a rasteriser that runs on the CPU.
+bool isSoftwareRasteriser(std::string_view glRenderer);
+// True where no GPU device exists at all (a desktop without /dev/dri or an NVIDIA device).
+bool noGpuDevice();
+
 class GameWindow {
 public:
-    // Null with a reason when there is no display or no renderer.
+    // Null with a reason when there is no display or no renderer. Where the GL driver rasterises on the
+    // CPU, SDL's own software renderer draws the same frames for a fraction of the cost, so it is used
+    // instead (unless SDL_RENDER_DRIVER asks for a renderer by name).
     static std::unique_ptr<GameWindow> open(const std::string& title, bool fullScreen, std::string& why);
 
     SDL_Window& window() { return *window_; }
@@ -42,12 +49,16 @@ public:
     bool fullScreen() const;
     void setFullScreen(bool on);
     void toggleFullScreen() { setFullScreen(!fullScreen()); }
+    // Why the renderer in use was chosen, for one log line; empty when there was no choice to make.
+    const std::string& rendererNote() const { return rendererNote_; }
 
-    GameWindow(WindowPtr window, RendererPtr renderer) : window_(std::move(window)), renderer_(std::move(renderer)) {}
+    GameWindow(WindowPtr window, RendererPtr renderer, std::string rendererNote = {})
+        : window_(std::move(window)), renderer_(std::move(renderer)), rendererNote_(std::move(rendererNote)) {}
 
 private:
     WindowPtr window_;
     RendererPtr renderer_;
+    std::string rendererNote_;
 };
 
 }  // namespace hotel
