@@ -76,6 +76,20 @@ TEST(RenderOrder, LaterSiblingsAndChildrenDrawOnTop) {
     expectRgb(c.at({0, 0}), kBlue, 2, "blue, now a child of red, still covers it");
 }
 
+TEST(RenderOpaque, NoClearUnderAnOpaqueBackgroundYetBarsAndTurnedCornersAreRight) {
+    Harness h("render_opaque", fixtureContent());
+    Canvas c(h, {2160, 720});  // wider than 2:1: bars left and right
+    SDL_FillRect(&c.raw().surface(), nullptr, SDL_MapRGB(c.raw().surface().format, 255, 0, 255));
+    c.draw();
+    expectRgb(c.atPixel(100, 360), kBlack, 0, "a letterbox bar is cleared");
+    expectRgb(c.atPixel(2100, 10), kBlack, 0, "the other bar too");
+    expectRgb(c.at({0, 3}), kGreen, 2, "the background covers the game area");
+    expectRgb(c.at({-3, 0}), kRed, 2, "an opaque picture turned on it");
+    // Inside the turned square's box but outside the square: its see-through corners blend.
+    expectRgb(c.at({-3 + 0.9f, 0.9f}), kGreen, 2, "a turned picture's corners show what is under them");
+    expectRgb(c.at({3, 0}), {0, 127, 128}, 3, "a tinted half see-through copy of an opaque picture blends");
+}
+
 TEST(RenderAlpha, FiveOf255OverBlackAgainstOpaque) {
     Harness h("render_alpha", fixtureContent());
     Canvas c(h);

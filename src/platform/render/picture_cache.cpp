@@ -9,6 +9,24 @@
 
 namespace hotel {
 
+bool isOpaque(SDL_Surface& pixels) {
+    const SDL_PixelFormat& f = *pixels.format;
+    if (f.Amask == 0) return true;
+    if (f.BytesPerPixel != 4) return false;
+    if (SDL_MUSTLOCK(&pixels) && SDL_LockSurface(&pixels) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < pixels.h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels.pixels) + y * pixels.pitch);
+        for (int x = 0; x < pixels.w; ++x)
+            if ((row[x] & f.Amask) != f.Amask) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(&pixels)) SDL_UnlockSurface(&pixels);
+    return opaque;
+}
+
 PictureCache::PictureCache(SDL_Renderer& renderer, const AssetCatalog& assets, Log& log, PictureSources sources)
     : renderer_(renderer), assets_(assets), log_(log), sources_(std::move(sources)) {}
 
@@ -48,7 +66,7 @@ bool PictureCache::install(Entry& e, SurfacePtr pixels, Vec2 nativeSize, std::st
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     e.texture = std::move(texture);
-    e.picture = {e.texture.get(), nativeSize, pixels->w, pixels->h};
+    e.picture = {e.texture.get(), nativeSize, pixels->w, pixels->h, isOpaque(*pixels)};
     return true;
 }
 

@@ -22,7 +22,11 @@ struct Picture {
     SDL_Texture* texture = nullptr;  // owned by the cache
     Vec2 nativeSize{};               // reference pixels
     int w = 0, h = 0;                // texture pixels
+    bool opaque = false;             // every pixel fully covers: drawn without blending where it can be
 };
+
+// Whether every pixel of a surface has full alpha (a surface without alpha is opaque).
+bool isOpaque(SDL_Surface& pixels);
 
 struct PictureSources {
     std::filesystem::path buildCache;  // <id>.pix made by the build at scale 1; empty: none

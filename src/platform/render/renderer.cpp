@@ -116,8 +116,18 @@ void Renderer::draw(Engine& engine) {
     SDL_RenderSetClipRect(&sdl_, nullptr);
     SDL_SetRenderDrawBlendMode(&sdl_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(&sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(&sdl_);
     const SDL_Rect clip{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.w), static_cast<int>(vp.h)};
+    if (!backgroundCovers(engine, vp)) {
+        SDL_RenderClear(&sdl_);
+    } else {
+        // Only the letterbox bars show anything but the background.
+        const SDL_Rect bars[4] = {{0, 0, out.w, clip.y},
+                                  {0, clip.y + clip.h, out.w, out.h - clip.y - clip.h},
+                                  {0, clip.y, clip.x, clip.h},
+                                  {clip.x + clip.w, clip.y, out.w - clip.x - clip.w, clip.h}};
+        for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(&sdl_, &bar);
+    }
     SDL_RenderSetClipRect(&sdl_, &clip);
     for (auto* root : engine.roots()) drawTree(*root, worldToScreen_);
     if (const auto* overlays = engine.module<OverlayStack>()) {
@@ -127,6 +137,37 @@ void Renderer::draw(Engine& engine) {
     SDL_RenderSetClipRect(&sdl_, nullptr);
     debug_.draw(sdl_, texts_, engine, worldToScreen_);
     texts_.sweep();
+}
+
+namespace {
+// The first component drawn under `o` in draw order, with its local-to-screen matrix.
+const Component* firstDrawn(const SceneObject& o, const Affine& parentToScreen, Affine& m) {
+    if (!o.activeSelf() || o.destroyed()) return nullptr;
+    const Affine here = parentToScreen * o.localMatrix();
+    for (auto& c : o.components())
+        if (c->live() && c->drawKind() != DrawKind::None) {
+            m = here;
+            return c.get();
+        }
+    for (auto* child : o.childList())
+        if (const Component* c = firstDrawn(*child, here, m)) return c;
+    return nullptr;
+}
+}  // namespace
+
+bool Renderer::backgroundCovers(Engine& engine, const Viewport& vp) {
+    Affine m;
+    const Component* first = nullptr;
+    for (auto* root : engine.roots())
+        if ((first = firstDrawn(*root, worldToScreen_, m))) break;
+    if (!first || first->drawKind() != DrawKind::Image || first->object().get<Button>()) return false;
+    const auto& image = static_cast<const Image&>(*first);
+    if (image.fillMode() != FillMode::None || image.preserveAspect() || toSdl(image.color()).a != 255) return false;
+    const Picture* pic = pictures_.get(image.sprite());
+    if (!pic || !pic->opaque) return false;
+    const Placement p = place(m, image.localRect());
+    return p.angle == 0 && p.dst.x <= vp.x + 0.5f && p.dst.y <= vp.y + 0.5f && p.dst.x + p.dst.w >= vp.x + vp.w - 0.5f &&
+           p.dst.y + p.dst.h >= vp.y + vp.h - 0.5f;
 }
 
 void Renderer::drawTree(SceneObject& o, const Affine& parentToScreen, bool dimmed) {
@@ -158,7 +199,7 @@ void Renderer::drawImage(const Image& image, const Affine& m, bool dimmed) {
         if (image.fill() <= 0) return;
         const SDL_Rect src{0, 0, pic ? std::max(1, static_cast<int>(std::lround(pic->w * image.fill()))) : 0,
                            pic ? pic->h : 0};
-        drawQuad(tex, pic ? &src : nullptr, horizontalPart(r, image.fill()), m, color);
+        drawQuad(tex, pic ? &src : nullptr, horizontalPart(r, image.fill()), m, color, pic && pic->opaque);
     } else if (image.fillMode() == FillMode::Radial) {
         const auto fan = radialFan(r, image.fill());
         if (fan.empty()) return;
@@ -166,11 +207,13 @@ void Renderer::drawImage(const Image& image, const Affine& m, bool dimmed) {
         if (tex) {
             SDL_SetTextureColorMod(tex, 255, 255, 255);
             SDL_SetTextureAlphaMod(tex, 255);
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
         }
         SDL_RenderGeometry(&sdl_, tex, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                            static_cast<int>(indices_.size()));
     } else {
-        drawQuad(tex, nullptr, r, m, color);
+        drawQuad(tex, nullptr, r, m, color, pic && pic->opaque);
     }
 }
 
@@ -208,13 +251,31 @@ void Renderer::drawParticles(const ParticleEffect& effect) {
     }
 }
 
-void Renderer::drawQuad(SDL_Texture* texture, const SDL_Rect* src, const Rect& local, const Affine& m, SDL_Color c) {
-    const Placement p = place(m, local);
+void Renderer::drawQuad(SDL_Texture* texture, const SDL_Rect* src, const Rect& local, const Affine& m, SDL_Color c,
+                        bool opaque) {
+    Placement p = place(m, local);
     if (p.dst.w <= 0 || p.dst.h <= 0) return;
     if (texture) {
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
-        if (p.angle == 0 && !p.flipped) SDL_RenderCopyF(&sdl_, texture, src, &p.dst);
+        const bool upright = p.angle == 0 && !p.flipped;
+        // Rotated copies leave see-through corners, which need blending even on an opaque picture.
+        SDL_SetTextureBlendMode(texture, opaque && upright && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        int tw = 0, th = 0;
+        if (src) {
+            tw = src->w;
+            th = src->h;
+        } else {
+            SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        }
+        const bool ownSize = upright && std::abs(p.dst.w - static_cast<float>(tw)) < 0.5f &&
+                             std::abs(p.dst.h - static_cast<float>(th)) < 0.5f;
+        if (ownSize) {
+            // Pixel for pixel, on whole pixels.
+            p.dst = {std::round(p.dst.x), std::round(p.dst.y), static_cast<float>(tw), static_cast<float>(th)};
+        }
+        SDL_SetTextureScaleMode(texture, ownSize ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        if (upright) SDL_RenderCopyF(&sdl_, texture, src, &p.dst);
         else
             SDL_RenderCopyExF(&sdl_, texture, src, &p.dst, p.angle, nullptr,
                               p.flipped ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);

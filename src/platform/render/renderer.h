@@ -57,7 +57,13 @@ private:
     void drawText(const Text& text, const Affine& m, bool dimmed);
     void drawParticles(const ParticleEffect& effect);
     // A local rectangle of a texture (src null: all of it), or of plain colour when texture is null.
-    void drawQuad(SDL_Texture* texture, const SDL_Rect* src, const Rect& local, const Affine& m, SDL_Color color);
+    // An opaque texture drawn untinted and upright is copied without blending; one drawn at its own
+    // pixel size is sampled nearest, so that it stays exactly as sharp as it was made.
+    void drawQuad(SDL_Texture* texture, const SDL_Rect* src, const Rect& local, const Affine& m, SDL_Color color,
+                  bool opaque = false);
+    // True when the first thing drawn is an opaque picture over the whole game area, so nothing under it
+    // needs clearing.
+    bool backgroundCovers(Engine& engine, const Viewport& vp);
 
     SDL_Renderer& sdl_;
     Log& log_;
