@@ -76,6 +76,39 @@ TEST(RenderOrder, LaterSiblingsAndChildrenDrawOnTop) {
     expectRgb(c.at({0, 0}), kBlue, 2, "blue, now a child of red, still covers it");
 }
 
+TEST(TextureBudget, PicturesNotOnScreenAreLetGoOldestFirstAndComeBack) {
+    Harness h("render_budget", fixtureContent());
+    Canvas c(h);
+    PictureCache& pictures = c.raw().renderer().pictures();
+    auto shown = [&](bool a, bool b, bool cc) {
+        h.find("a").setActive(a);
+        h.find("b").setActive(b);
+        h.find("c").setActive(cc);
+        c.draw();
+    };
+    // Last drawn: c first, then b, then a.
+    shown(true, true, true);
+    shown(true, true, false);
+    shown(true, false, false);
+    const std::size_t all = pictures.textureBytes();
+    c.raw().renderer().setTextureBudget(all - 1);
+    shown(false, false, false);
+    EXPECT_FALSE(pictures.holdsTexture("anim_off")) << "c, the least recently drawn, goes first";
+    EXPECT_TRUE(pictures.holdsTexture("anim_on"));
+    EXPECT_TRUE(pictures.holdsTexture("square"));
+    EXPECT_LT(pictures.textureBytes(), all);
+
+    shown(false, false, true);
+    EXPECT_TRUE(pictures.holdsTexture("anim_off")) << "shown again, it comes back";
+    expectRgb(c.at({3, 0}), {0x4A, 0x3B, 0x5C}, 2, "and is drawn as before");
+    EXPECT_FALSE(pictures.holdsTexture("anim_on")) << "now b is the oldest";
+    EXPECT_TRUE(pictures.holdsTexture("square"));
+
+    c.raw().renderer().setTextureBudget(1);
+    shown(true, true, true);
+    EXPECT_EQ(pictures.textureBytes(), all) << "what is on screen always stays";
+}
+
 TEST(RenderOpaque, NoClearUnderAnOpaqueBackgroundYetBarsAndTurnedCornersAreRight) {
     Harness h("render_opaque", fixtureContent());
     Canvas c(h, {2160, 720});  // wider than 2:1: bars left and right

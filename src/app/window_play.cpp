@@ -1,6 +1,8 @@
 #include "app/window_play.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstddef>
 #include <cstdio>
 #include <ostream>
 
@@ -14,7 +16,22 @@ namespace hotel {
 
 namespace {
 constexpr std::uint64_t kRasterSettleMs = 250;  // pictures are made again once a resize has settled
+constexpr std::size_t kDefaultTextureMegabytes = 32;
 }  // namespace
+
+std::size_t textureBudget(Engine& engine) {
+    const std::string text = engine.setting("textureMegabytes");
+    std::size_t mb = kDefaultTextureMegabytes;
+    if (!text.empty()) {
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), mb);
+        if (ec != std::errc() || end != text.data() + text.size() || mb == 0 || mb > 4096) {
+            engine.log().error("setting 'textureMegabytes' is not a whole number from 1 to 4096: '" + text + "'; " +
+                               std::to_string(kDefaultTextureMegabytes) + " it is");
+            mb = kDefaultTextureMegabytes;
+        }
+    }
+    return mb << 20;
+}
 
 int playInWindow(const PlayOptions& options, std::ostream& err) {
     const std::uint64_t started = SDL_GetPerformanceCounter();
@@ -38,6 +55,7 @@ int playInWindow(const PlayOptions& options, std::ostream& err) {
     if (!window->rendererNote().empty()) engine->log().info(window->rendererNote());
     Renderer renderer(window->renderer(), engine->assets(), engine->log(), gamePictureSources());
     renderer.setRasterSettleMs(kRasterSettleMs);
+    renderer.setTextureBudget(textureBudget(*engine));
     addDebugOutlines(*engine, renderer.debugView());
     auto* desktop = dynamic_cast<DesktopAppServices*>(&engine->app());
     // On the desktop the game's resolution request sets the logical size; the window stays as the

@@ -1,10 +1,17 @@
 // `hotel play`: the game in a window, driven by the frame loop.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
 namespace hotel {
+
+class Engine;
+
+// The most picture memory a window keeps (what is on screen always stays): the "textureMegabytes"
+// setting, else 32 MB.
+std::size_t textureBudget(Engine& engine);
 
 struct PlayOptions {
     std::string scene = "main";

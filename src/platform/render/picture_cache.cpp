@@ -1,5 +1,6 @@
 #include "platform/render/picture_cache.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -39,6 +40,7 @@ const Picture* PictureCache::get(const SpriteId& sprite) {
     if (sprite.empty()) return nullptr;
     Entry& e = entries_[sprite.id];
     if (e.failed) return nullptr;
+    e.drawnIn = frame_;
     if (!e.texture || e.scale != scale_) make(sprite.id, e);
     return e.failed ? nullptr : &e.picture;
 }
@@ -112,6 +114,38 @@ void PictureCache::make(const std::string& id, Entry& e) {
         return;
     }
     e.scale = scale_;
+}
+
+std::size_t PictureCache::textureBytes() const {
+    std::size_t bytes = 0;
+    for (auto& [_, e] : entries_)
+        if (e.texture) bytes += static_cast<std::size_t>(e.picture.w) * static_cast<std::size_t>(e.picture.h) * 4;
+    return bytes;
+}
+
+bool PictureCache::holdsTexture(const std::string& id) const {
+    auto it = entries_.find(id);
+    return it != entries_.end() && it->second.texture != nullptr;
+}
+
+std::size_t PictureCache::evict(std::size_t budgetBytes) {
+    std::size_t held = textureBytes();
+    if (held <= budgetBytes) return 0;
+    std::vector<Entry*> old;
+    for (auto& [_, e] : entries_)
+        if (e.texture && e.drawnIn != frame_) old.push_back(&e);
+    std::sort(old.begin(), old.end(), [](const Entry* a, const Entry* b) { return a->drawnIn < b->drawnIn; });
+    std::size_t let = 0;
+    for (Entry* e : old) {
+        if (held <= budgetBytes) break;
+        held -= static_cast<std::size_t>(e->picture.w) * static_cast<std::size_t>(e->picture.h) * 4;
+        e->texture.reset();
+        e->picture = {nullptr, e->picture.nativeSize, 0, 0, false};
+        e->job = {};
+        e->scale = 0;
+        ++let;
+    }
+    return let;
 }
 
 std::size_t PictureCache::collect(bool wait) {

@@ -49,12 +49,22 @@ public:
     std::size_t collect(bool wait = false);
     std::size_t pending() const;
 
+    // Marks the start of a drawn frame; the pictures got during it count as drawn in it.
+    void beginFrame() { ++frame_; }
+    // Lets go of the textures of pictures not drawn this frame, least recently drawn first, until those
+    // kept fit in `budgetBytes`; they come back from the pixel cache when next drawn. Returns how many.
+    std::size_t evict(std::size_t budgetBytes);
+    // Bytes of pixels held as textures, and whether a picture has one now.
+    std::size_t textureBytes() const;
+    bool holdsTexture(const std::string& id) const;
+
 private:
     struct Entry {
         TexturePtr texture;
         Picture picture;
         float scale = 0;
         bool failed = false;
+        std::uint64_t drawnIn = 0;    // the frame that last got it
         std::future<SurfacePtr> job;  // the picture at `scale`, while a worker makes it
     };
     void make(const std::string& id, Entry& e);
@@ -66,6 +76,7 @@ private:
     Log& log_;
     PictureSources sources_;
     float scale_ = 1;
+    std::uint64_t frame_ = 0;
     std::unordered_map<std::string, Entry> entries_;
     std::unique_ptr<RasterWorkers> workers_;  // made on the first background job
 };

@@ -1,6 +1,9 @@
 #include "platform/render/renderer.h"
 
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/core/engine.h"
 #include "platform/particles/particle_effect.h"
@@ -12,6 +15,15 @@
 #include "platform/ui/text.h"
 
 namespace hotel {
+
+namespace {
+// Big pixel blocks freed by eviction go back to the system, not only to the allocator.
+void releaseFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+}  // namespace
 
 namespace {
 // Overlays draw in reference pixels; this maps them into the letterboxed game area.
@@ -112,6 +124,8 @@ void Renderer::draw(Engine& engine) {
     pixelsPerUnit_ = vp.h / (2 * engine.camera().size);
     updateRasterScale(vp.h / kReferenceHeight);
     pictures_.collect();
+    pictures_.beginFrame();
+    if (record_) record_->clear();
 
     SDL_RenderSetClipRect(&sdl_, nullptr);
     SDL_SetRenderDrawBlendMode(&sdl_, SDL_BLENDMODE_NONE);
@@ -137,6 +151,7 @@ void Renderer::draw(Engine& engine) {
     SDL_RenderSetClipRect(&sdl_, nullptr);
     debug_.draw(sdl_, texts_, engine, worldToScreen_);
     texts_.sweep();
+    if (textureBudget_ > 0 && pictures_.evict(textureBudget_) > 0) releaseFreedMemory();
 }
 
 namespace {
@@ -275,6 +290,13 @@ void Renderer::drawQuad(SDL_Texture* texture, const SDL_Rect* src, const Rect& l
             p.dst = {std::round(p.dst.x), std::round(p.dst.y), static_cast<float>(tw), static_cast<float>(th)};
         }
         SDL_SetTextureScaleMode(texture, ownSize ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        if (record_) {
+            DrawnCopy copy{texture, src ? *src : SDL_Rect{}, src != nullptr, p.dst, p.angle,
+                           p.flipped ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE, c, SDL_BLENDMODE_BLEND, SDL_ScaleModeLinear};
+            SDL_GetTextureBlendMode(texture, &copy.blend);
+            SDL_GetTextureScaleMode(texture, &copy.scale);
+            record_->push_back(copy);
+        }
         if (upright) SDL_RenderCopyF(&sdl_, texture, src, &p.dst);
         else
             SDL_RenderCopyExF(&sdl_, texture, src, &p.dst, p.angle, nullptr,
@@ -284,6 +306,7 @@ void Renderer::drawQuad(SDL_Texture* texture, const SDL_Rect* src, const Rect& l
     SDL_SetRenderDrawBlendMode(&sdl_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(&sdl_, c.r, c.g, c.b, c.a);
     if (p.angle == 0) {
+        if (record_) record_->push_back({nullptr, {}, false, p.dst, 0, SDL_FLIP_NONE, c});
         SDL_RenderFillRectF(&sdl_, &p.dst);
         return;
     }

@@ -22,6 +22,19 @@ class Image;
 class Text;
 class ParticleEffect;
 
+// One copy of a texture (or a plain fill when `texture` is null) as the renderer made it.
+struct DrawnCopy {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect src{};
+    bool hasSrc = false;
+    SDL_FRect dst{};
+    double angle = 0;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_Color color{};
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
+};
+
 class Renderer {
 public:
     Renderer(SDL_Renderer& sdl, const AssetCatalog& assets, Log& log, PictureSources sources = {});
@@ -36,12 +49,18 @@ public:
     // After a resize, pictures are rasterised again once the size has held this long; until then the
     // old ones are scaled. Zero: at once (screenshots, tests).
     void setRasterSettleMs(std::uint64_t ms) { settleMs_ = ms; }
+    // The most texture memory kept for pictures not in the frame being drawn; zero: no limit.
+    void setTextureBudget(std::size_t bytes) { textureBudget_ = bytes; }
 
     // Between frames: takes in finished pictures; true when the window should be drawn again for them
     // or for a resize that has settled.
     bool poll();
     // Milliseconds until poll may have something (pictures being made, a resize settling); none: never.
     std::optional<std::uint32_t> wakeInMs() const;
+
+    // Keeps the copies of each frame drawn from now on (cleared at every frame), for benchmarks that
+    // repeat them with bare SDL; null stops.
+    void recordCopies(std::vector<DrawnCopy>* into) { record_ = into; }
 
     DebugView& debugView() { return debug_; }
     PictureCache& pictures() { return pictures_; }
@@ -76,6 +95,8 @@ private:
     float wantedScale_ = 0;
     std::uint64_t wantedSince_ = 0;
     std::uint64_t settleMs_ = 0;
+    std::size_t textureBudget_ = 0;
+    std::vector<DrawnCopy>* record_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };

@@ -18,6 +18,7 @@ struct KnownSetting {
 // Every setting the game reads. A section (an object) is read by the service it belongs to.
 constexpr KnownSetting kKnown[] = {
     {"storeHost", Kind::Text},  // the app store's web host, for the menu's store links
+    {"textureMegabytes", Kind::Text},  // the most picture memory kept for places not on screen
     {"ads", Kind::Section},     // the desktop ad network (platform/ads/ad_network_settings.h)
     // The desktop consent module's answers: its status, whether a form is available, an error per step.
     {"consentStatus", Kind::Text},
