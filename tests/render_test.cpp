@@ -109,6 +109,31 @@ TEST(TextureBudget, PicturesNotOnScreenAreLetGoOldestFirstAndComeBack) {
     EXPECT_EQ(pictures.textureBytes(), all) << "what is on screen always stays";
 }
 
+TEST(SizedPictures, APictureThatStaysAtOneSizeIsMadeAtThatSizeAndOneThatChangesIsOnlyScaled) {
+    Harness h("render_budget", fixtureContent());
+    Canvas c(h);
+    PictureCache& pictures = c.raw().renderer().pictures();
+    // "a" is a 100 x 100 picture drawn at 100 reference pixels; at half the size it is scaled first.
+    h.find("a").setLocalScale({0.5f, 0.5f});
+    for (int i = 0; i < 4; ++i) c.draw();
+    pictures.collect(true);
+    const Picture* exact = pictures.sized({"square"}, {50, 50});
+    ASSERT_NE(exact, nullptr);
+    EXPECT_EQ(exact->w, 50);
+    EXPECT_EQ(exact->h, 50);
+    c.draw();
+    expectRgb(c.at({-3, 0}), {0x7E, 0xD6, 0xB0}, 2, "drawn from the picture made at its size");
+
+    // "b" changes size every frame, as under a scale animation: no picture is made for it.
+    for (int i = 0; i < 6; ++i) {
+        h.find("b").setLocalScale({0.5f + 0.05f * static_cast<float>(i), 0.5f + 0.05f * static_cast<float>(i)});
+        c.draw();
+    }
+    pictures.collect(true);
+    EXPECT_EQ(pictures.sized({"anim_on"}, {54, 54}), nullptr);
+    EXPECT_EQ(pictures.pending(), 0u);
+}
+
 TEST(RenderOpaque, NoClearUnderAnOpaqueBackgroundYetBarsAndTurnedCornersAreRight) {
     Harness h("render_opaque", fixtureContent());
     Canvas c(h, {2160, 720});  // wider than 2:1: bars left and right

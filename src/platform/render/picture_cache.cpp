@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/render/pixel_file.h"
 #include "platform/render/raster.h"
@@ -45,6 +46,50 @@ const Picture* PictureCache::get(const SpriteId& sprite) {
     return e.failed ? nullptr : &e.picture;
 }
 
+RasterWorkers& PictureCache::workers() {
+    if (!workers_) workers_ = std::make_unique<RasterWorkers>(std::max(1u, std::thread::hardware_concurrency() / 2));
+    return *workers_;
+}
+
+const Picture* PictureCache::sized(const SpriteId& sprite, PixelSize pixels) {
+    constexpr int kSteadyFrames = 3;   // asked at one size this many drawn frames running
+    constexpr int kLargest = 4096;
+    if (sprite.empty() || pixels.w <= 0 || pixels.h <= 0 || pixels.w > kLargest || pixels.h > kLargest) return nullptr;
+    auto base = entries_.find(sprite.id);
+    if (base == entries_.end() || base->second.failed || !base->second.svg) return nullptr;
+    Entry& b = base->second;
+    if (std::abs(pixels.w - b.picture.w) <= 1 && std::abs(pixels.h - b.picture.h) <= 1) return nullptr;
+    // The width sets the scale; the height must follow within a pixel, or the picture would be squeezed.
+    const Vec2 native = b.svg->size;
+    if (native.x <= 0 || std::abs(native.y * static_cast<float>(pixels.w) / native.x - static_cast<float>(pixels.h)) > 1)
+        return nullptr;
+    const std::string key = sprite.id + '@' + std::to_string(pixels.w) + 'x' + std::to_string(pixels.h);
+    auto it = entries_.find(key);
+    if (it != entries_.end() && it->second.texture) {
+        it->second.drawnIn = frame_;
+        return &it->second.picture;
+    }
+    if (b.askedIn != frame_) {
+        const bool same = b.asked.w == pixels.w && b.asked.h == pixels.h && b.askedIn + 1 == frame_;
+        b.askedFrames = same ? b.askedFrames + 1 : 1;
+        b.asked = pixels;
+        b.askedIn = frame_;
+    } else if (b.asked.w != pixels.w || b.asked.h != pixels.h) {
+        b.askedFrames = 0;  // drawn at two sizes in one frame: scaled it stays
+    }
+    if (b.askedFrames < kSteadyFrames) return nullptr;
+    Entry& e = entries_[key];
+    if (e.job.valid() || e.failed) return nullptr;
+    e.scale = scale_;
+    e.picture.nativeSize = b.picture.nativeSize;
+    e.drawnIn = frame_;
+    e.job = workers().submit([file = b.file, info = *b.svg, scale = static_cast<float>(pixels.w) / native.x]() {
+        std::string ignored;
+        return rasterisePicture(file, info, scale, ignored);
+    });
+    return nullptr;
+}
+
 void PictureCache::setScale(float scale) { scale_ = scale > 0 ? scale : 1; }
 
 std::size_t PictureCache::pending() const {
@@ -78,6 +123,10 @@ void PictureCache::make(const std::string& id, Entry& e) {
     std::optional<PictureInfo> info;
     if (!file.empty()) info = readPictureInfo(file, why);
     e.job = {};
+    if (info && info->kind == PictureKind::Svg) {
+        e.file = file;
+        e.svg = info;
+    }
     SurfacePtr pixels;
     if (info && info->kind == PictureKind::Svg && !sources_.buildCache.empty()) {
         const std::uint64_t hash = contentHash(file);
@@ -88,8 +137,7 @@ void PictureCache::make(const std::string& id, Entry& e) {
             if (!sources_.userCache.empty()) pixels = readPixelFile(scaledFile(hash), hash);
             if (!pixels && base) {
                 // Shown scaled at once; the picture at this scale follows from a worker.
-                if (!workers_)
-                    workers_ = std::make_unique<RasterWorkers>(std::max(1u, std::thread::hardware_concurrency() / 2));
+                workers();
                 const auto keep = sources_.userCache.empty() ? std::filesystem::path() : scaledFile(hash);
                 e.job = workers_->submit([file, info = *info, scale = scale_, keep, hash]() -> SurfacePtr {
                     std::string ignored;
@@ -159,8 +207,10 @@ std::size_t PictureCache::collect(bool wait) {
         } catch (const std::exception&) {
         }
         std::string why;
-        // A failed background picture keeps showing the scaled one; the next scale change tries again.
+        // A failed background picture keeps showing the scaled one; the next scale change tries again. One
+        // made at a drawn size is not tried again.
         if (made && e.scale == scale_ && install(e, std::move(made), e.picture.nativeSize, why)) ++installed;
+        else if (!e.texture) e.failed = true;
     }
     return installed;
 }

@@ -6,12 +6,14 @@
 
 #include <filesystem>
 #include <future>
+#include <optional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 
 #include "platform/core/assets.h"
 #include "platform/services/log.h"
+#include "platform/render/letterbox.h"
 #include "platform/render/picture_file.h"
 #include "platform/render/raster_workers.h"
 #include "platform/render/sdl_handles.h"
@@ -40,6 +42,10 @@ public:
 
     // Null when the picture cannot be had.
     const Picture* get(const SpriteId& sprite);
+    // The SVG picture rasterised at exactly `pixels`, once it has been asked for at that size in a few
+    // frames running (a picture that keeps changing size is only scaled) and a worker has made it; null
+    // until then, and for pictures that are not SVG or cannot keep their aspect at that size.
+    const Picture* sized(const SpriteId& sprite, PixelSize pixels);
     // Pictures made at another scale are made again on their next use.
     void setScale(float scale);
     float scale() const { return scale_; }
@@ -66,8 +72,15 @@ private:
         bool failed = false;
         std::uint64_t drawnIn = 0;    // the frame that last got it
         std::future<SurfacePtr> job;  // the picture at `scale`, while a worker makes it
+        // SVG source, for pictures made at a drawn size.
+        std::filesystem::path file;
+        std::optional<PictureInfo> svg;
+        PixelSize asked{};            // the size last asked of `sized`, and in how many frames running
+        int askedFrames = 0;
+        std::uint64_t askedIn = 0;
     };
     void make(const std::string& id, Entry& e);
+    RasterWorkers& workers();
     bool install(Entry& e, SurfacePtr pixels, Vec2 nativeSize, std::string& why);
     std::filesystem::path scaledFile(std::uint64_t hash) const;
 

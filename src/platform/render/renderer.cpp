@@ -208,6 +208,13 @@ void Renderer::drawImage(const Image& image, const Affine& m, bool dimmed) {
     if (!image.sprite().empty() && !pic) return;  // an unreadable picture was logged once; it shows nothing
     Rect r = image.localRect();
     if (image.preserveAspect() && pic && pic->nativeSize.y > 0) r = fitAspect(r, pic->nativeSize.x / pic->nativeSize.y);
+    if (pic) {
+        // Scaled copies lose detail (the software renderer's most of all): a picture that stays at one size
+        // is made at that size.
+        const Placement at = place(m, r);
+        const PixelSize drawn{static_cast<int>(std::lround(at.dst.w)), static_cast<int>(std::lround(at.dst.h))};
+        if (const Picture* exact = pictures_.sized(image.sprite(), drawn)) pic = exact;
+    }
     SDL_Texture* tex = pic ? pic->texture : nullptr;
 
     if (image.fillMode() == FillMode::Horizontal) {
