@@ -1,17 +1,24 @@
-// The window loop at rest: CPU time of one idle second of the menu in an offscreen window, against one
-// second of nothing but SDL_WaitEventTimeout in the same run; prints ratio idle_frame.
+// The window loop in an offscreen window with the renderer this machine gets: an idle second of the menu
+// against a second of nothing but SDL_WaitEventTimeout (ratio idle_frame); a second of the menu with one
+// animation running against a bare SDL loop copying the same textures to the same rectangles at the same
+// pace (ratio busy_frame); and the peak memory of a tour of every place.
 #include <time.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "app/engine_setup.h"
 #include "app/window_loop.h"
+#include "app/window_play.h"
+#include "platform/animation/animation_player.h"
 #include "platform/core/engine.h"
 #include "platform/render/game_window.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/image.h"
 #include "ratio.h"
 
 namespace hotel::bench {
@@ -21,6 +28,50 @@ double cpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+long statusKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
+    return 0;
+}
+
+// A window of the renderer the game would pick here, with the game's engine and pictures.
+struct Window {
+    SdlVideo video;
+    std::unique_ptr<GameWindow> window;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Renderer> renderer;
+    std::string why;
+
+    explicit Window(const char* scene) {
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (!video.ok() || !(window = GameWindow::open("bench", false, why))) {
+            why += SDL_GetError();
+            return;
+        }
+        SetupOptions o;
+        o.echoLog = false;
+        o.seed = 1;
+        engine = makeEngine(EngineKind::Window, o);
+        renderer = std::make_unique<Renderer>(window->renderer(), engine->assets(), engine->log(), gamePictureSources());
+        if (!engine->loadSceneNow(scene).empty()) {
+            why = std::string("scene ") + scene + " could not be loaded";
+            window.reset();
+        }
+    }
+    bool ok() const { return window != nullptr; }
+};
+
+// Until nothing more is drawn, or `quarters` quarter seconds (a place with a swinging lamp never rests).
+void settle(WindowLoop& loop, int quarters = 40) {
+    for (int i = 0; i < quarters; ++i) {
+        const std::uint64_t drawn = loop.counts().drawn;
+        loop.run(0.25);
+        if (i > 0 && loop.counts().drawn == drawn) break;
+    }
 }
 
 // One second of waiting for events that never come, as the loop does at its cheapest.
@@ -34,31 +85,15 @@ double waitingSecond() {
 }
 
 void BM_IdleFrame(benchmark::State& state) {
-    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    SdlVideo video;
-    std::string why;
-    auto window = video.ok() ? GameWindow::open("idle frame", false, why) : nullptr;
-    if (!window) {
-        state.SkipWithError(("no offscreen window: " + why + SDL_GetError()).c_str());
+    Window w("main");
+    SDL_ResetHint(SDL_HINT_RENDER_VSYNC);
+    if (!w.ok()) {
+        state.SkipWithError(("no offscreen window: " + w.why).c_str());
         return;
     }
-    SetupOptions o;
-    o.echoLog = false;
-    o.seed = 1;
-    auto engine = makeEngine(EngineKind::Window, o);
-    Renderer renderer(window->renderer(), engine->assets(), engine->log(), gamePictureSources());
-    if (!engine->loadSceneNow("main").empty()) {
-        state.SkipWithError("the menu could not be loaded");
-        return;
-    }
-    WindowLoop loop(*window, *engine, renderer);
-    // Until the menu has come to rest: its first frames, pictures and opening panel.
-    for (int i = 0; i < 40; ++i) {
-        const std::uint64_t drawn = loop.counts().drawn;
-        loop.run(0.25);
-        if (i > 0 && loop.counts().drawn == drawn) break;
-    }
+    WindowLoop loop(*w.window, *w.engine, *w.renderer);
+    settle(loop);
     double looped = 0, waited = 0;
     std::uint64_t drawnWhileIdle = 0;
     for (auto _ : state) {
@@ -80,6 +115,126 @@ void BM_IdleFrame(benchmark::State& state) {
     reportRatio("idle_frame", ratio, note);
 }
 BENCHMARK(BM_IdleFrame)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A sun drifting over the menu and back, for ever.
+void addSun(Engine& engine) {
+    SceneObject& sun = engine.create("benchSun");
+    sun.setLocalPosition({-6, 3});
+    sun.add<Image>().setSprite({"sparkle"});
+    auto& player = sun.add<AnimationPlayer>();
+    AnimationState drift;
+    drift.name = "drift";
+    drift.loop = true;
+    drift.length = 4;
+    AnimationTrack track;
+    track.target = sun;
+    track.property = TrackProperty::Position;
+    track.keys = {{0, {-6, 3, 0, 0}, {}}, {2, {6, 3, 0, 0}, {}}, {4, {-6, 3, 0, 0}, {}}};
+    drift.tracks.push_back(std::move(track));
+    player.states.list.push_back(std::move(drift));
+    player.play("drift");
+}
+
+void replay(SDL_Renderer& sdl, const std::vector<DrawnCopy>& frame) {
+    SDL_SetRenderDrawColor(&sdl, 0, 0, 0, 255);
+    SDL_RenderClear(&sdl);
+    for (const DrawnCopy& c : frame) {
+        if (!c.texture) {
+            SDL_SetRenderDrawBlendMode(&sdl, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(&sdl, c.color.r, c.color.g, c.color.b, c.color.a);
+            SDL_RenderFillRectF(&sdl, &c.dst);
+            continue;
+        }
+        SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(c.texture, c.color.a);
+        SDL_SetTextureBlendMode(c.texture, c.blend);
+        SDL_SetTextureScaleMode(c.texture, c.scale);
+        SDL_RenderCopyExF(&sdl, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst, c.angle, nullptr, c.flip);
+    }
+    SDL_RenderPresent(&sdl);
+}
+
+void BM_BusyFrame(benchmark::State& state) {
+    Window w("main");
+    if (!w.ok()) {
+        state.SkipWithError(("no offscreen window: " + w.why).c_str());
+        return;
+    }
+    WindowLoop loop(*w.window, *w.engine, *w.renderer);
+    settle(loop);
+    addSun(*w.engine);
+    loop.run(0.5);  // the sun's picture is made
+    std::vector<std::vector<DrawnCopy>> frames;
+    double ours = 0, bare = 0;
+    std::uint64_t drawn = 0;
+    for (auto _ : state) {
+        // One second of ours, every frame's copies recorded on the way...
+        std::vector<DrawnCopy> copies;
+        w.renderer->recordCopies(&copies);
+        const std::uint64_t before = loop.counts().drawn;
+        const double t0 = cpuSeconds();
+        loop.run(1.0);
+        ours += cpuSeconds() - t0;
+        w.renderer->recordCopies(nullptr);
+        const std::uint64_t n = loop.counts().drawn - before;
+        drawn += n;
+        // ...then the same copies by a bare loop at the same pace: the last frame's, n times.
+        const double t1 = cpuSeconds();
+        for (std::uint64_t i = 0; i < n; ++i) {
+            const std::uint64_t start = SDL_GetPerformanceCounter();
+            replay(w.window->renderer(), copies);
+            const double left = WindowLoop::kFramePeriod - static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                                                               static_cast<double>(SDL_GetPerformanceFrequency());
+            if (left > 0) SDL_Delay(static_cast<std::uint32_t>(left * 1000 + 0.999));
+        }
+        bare += cpuSeconds() - t1;
+    }
+    const double seconds = static_cast<double>(state.iterations());
+    const double ratio = bare > 0 ? ours / bare : 0;
+    state.counters["ratio"] = ratio;
+    state.counters["fps"] = static_cast<double>(drawn) / seconds;
+    char note[160];
+    std::snprintf(note, sizeof note, "%.1f %% of a core at %.0f frames a second, bare SDL %.1f %%", 100 * ours / seconds,
+                  static_cast<double>(drawn) / seconds, 100 * bare / seconds);
+    reportRatio("busy_frame", ratio, note);
+}
+BENCHMARK(BM_BusyFrame)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every scene, and every place of the hotel in turn, drawn in the window loop; the peak RSS of it.
+void BM_TourPeakMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+        const long startKb = statusKb("VmRSS:");
+        {
+            Window w("main");
+            if (!w.ok()) {
+                state.SkipWithError(("no offscreen window: " + w.why).c_str());
+                return;
+            }
+            WindowLoop loop(*w.window, *w.engine, *w.renderer);
+            w.renderer->setTextureBudget(textureBudget(*w.engine));
+            settle(loop, 8);
+            for (const char* scene : {"outdoorScene", "RestaurantScene"}) {
+                w.engine->loadSceneNow(scene);
+                settle(loop, 8);
+            }
+            const char* places[] = {"panel1", "panel2", "panel3", "panel4", "panel5", "panel6", "panel8"};
+            for (int round = 0; round < 2; ++round)
+                for (const char* shown : places) {
+                    for (const char* p : places)
+                        if (SceneObject* o = w.engine->findObject(std::string("Hotel/") + p, false)) o->setActive(p == shown);
+                    settle(loop, 4);
+                }
+        }
+        const long peakKb = statusKb("VmHWM:");
+        state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024;
+        char text[120];
+        std::snprintf(text, sizeof text, "%.1f MB (%.1f MB before the window opened)", static_cast<double>(peakKb) / 1024,
+                      static_cast<double>(startKb) / 1024);
+        reportFigure("tour_peak_rss", text);
+    }
+}
+BENCHMARK(BM_TourPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace hotel::bench
