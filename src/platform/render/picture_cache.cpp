@@ -58,17 +58,16 @@ const Picture* PictureCache::sized(const SpriteId& sprite, PixelSize pixels) {
     auto base = entries_.find(sprite.id);
     if (base == entries_.end() || base->second.failed || !base->second.svg) return nullptr;
     Entry& b = base->second;
+    // The usual case, found without building its key: the size made last time.
+    if (b.made && b.madeSize == pixels && b.made->texture) {
+        b.made->drawnIn = frame_;
+        return &b.made->picture;
+    }
     if (std::abs(pixels.w - b.picture.w) <= 1 && std::abs(pixels.h - b.picture.h) <= 1) return nullptr;
     // The width sets the scale; the height must follow within a pixel, or the picture would be squeezed.
     const Vec2 native = b.svg->size;
     if (native.x <= 0 || std::abs(native.y * static_cast<float>(pixels.w) / native.x - static_cast<float>(pixels.h)) > 1)
         return nullptr;
-    const std::string key = sprite.id + '@' + std::to_string(pixels.w) + 'x' + std::to_string(pixels.h);
-    auto it = entries_.find(key);
-    if (it != entries_.end() && it->second.texture) {
-        it->second.drawnIn = frame_;
-        return &it->second.picture;
-    }
     if (b.askedIn != frame_) {
         const bool same = b.asked.w == pixels.w && b.asked.h == pixels.h && b.askedIn + 1 == frame_;
         b.askedFrames = same ? b.askedFrames + 1 : 1;
@@ -78,7 +77,17 @@ const Picture* PictureCache::sized(const SpriteId& sprite, PixelSize pixels) {
         b.askedFrames = 0;  // drawn at two sizes in one frame: scaled it stays
     }
     if (b.askedFrames < kSteadyFrames) return nullptr;
+    const std::string key = sprite.id + '@' + std::to_string(pixels.w) + 'x' + std::to_string(pixels.h);
+    auto it = entries_.find(key);
+    if (it != entries_.end() && it->second.texture) {
+        it->second.drawnIn = frame_;
+        b.made = &it->second;  // map nodes stay put, and entries are never erased
+        b.madeSize = pixels;
+        return &it->second.picture;
+    }
     Entry& e = entries_[key];
+    b.made = &e;
+    b.madeSize = pixels;
     if (e.job.valid() || e.failed) return nullptr;
     e.scale = scale_;
     e.picture.nativeSize = b.picture.nativeSize;

@@ -78,6 +78,8 @@ private:
         PixelSize asked{};            // the size last asked of `sized`, and in how many frames running
         int askedFrames = 0;
         std::uint64_t askedIn = 0;
+        Entry* made = nullptr;        // the last picture made at a drawn size, and that size
+        PixelSize madeSize{};
     };
     void make(const std::string& id, Entry& e);
     RasterWorkers& workers();
