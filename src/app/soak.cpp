@@ -58,12 +58,14 @@ void watchForDeath() {
 }
 
 // Error lines the game writes on purpose, for conditions a child can bring about, as shell patterns.
-// Anything else is a fault. None so far: every error line a child has brought about was a fault.
-constexpr const char* kFixedErrorLines[] = {""};
+// Anything else is a fault.
+constexpr const char* kFixedErrorLines[] = {
+    "Interstitial ad is not ready yet.",  // back in the pool before the next ad has loaded
+};
 
 bool isFixedErrorLine(const std::string& text) {
     for (const char* pattern : kFixedErrorLines)
-        if (*pattern && fnmatch(pattern, text.c_str(), 0) == 0) return true;
+        if (fnmatch(pattern, text.c_str(), 0) == 0) return true;
     return false;
 }
 
