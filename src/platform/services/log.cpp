@@ -15,7 +15,6 @@ void Log::write(LogLevel level, std::string text) {
     lines_.push_back({level, std::move(text), t});
     ++linesWritten_;
     while (lines_.size() > capacity_) lines_.pop_front();
-    if (level == LogLevel::Error) errorsWritten_.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::vector<LogLine> Log::lines() const {

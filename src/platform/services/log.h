@@ -40,8 +40,6 @@ public:
     std::vector<LogLine> since(std::uint64_t written) const;
     bool contains(const std::string& fragment) const;
     std::size_t errorCount() const;
-    // Error lines written since the start, including those the ring has let go.
-    std::uint64_t errorsWritten() const { return errorsWritten_.load(std::memory_order_relaxed); }
     void clear();
 
 private:
@@ -50,7 +48,6 @@ private:
     std::deque<LogLine> lines_;
     std::atomic<double> now_{0.0};
     std::atomic<bool> echo_{true};
-    std::atomic<std::uint64_t> errorsWritten_{0};
     std::uint64_t linesWritten_ = 0;  // under the mutex
 };
 
