@@ -7,6 +7,7 @@
 #include <map>
 #include <thread>
 
+#include "app/script.h"
 #include "app/window_loop.h"
 #include "platform/animation/animation_player.h"
 #include "platform/audio/audio_module.h"
@@ -231,9 +232,10 @@ protected:
         std::string why;
         window = GameWindow::open("frames test", false, why);
         if (!window) GTEST_SKIP() << "no offscreen window here: " << why;
-        h = std::make_unique<Harness>("frames_changes", test::fixtureContent());
+        h = std::make_unique<Harness>(scene(), test::fixtureContent());
         renderer = std::make_unique<Renderer>(window->renderer(), h->engine().assets(), h->engine().log());
     }
+    virtual const char* scene() const { return "frames_changes"; }
     SdlVideo video;
     std::unique_ptr<GameWindow> window;
     std::unique_ptr<Harness> h;
@@ -307,6 +309,56 @@ TEST_F(WindowLoopTest, AHiddenWindowStepsNothingAndGameTimeAndSoundStandStill) {
     const double shown = h->engine().time();
     loop.run(0.3);
     EXPECT_NEAR(h->engine().time() - shown, 0.3, 0.1);
+}
+
+// A script played by the window loop in game time, against the fixture's buttons and draggable.
+class ScriptedWindow : public WindowLoopTest {
+protected:
+    const char* scene() const override { return "engine_controls"; }
+};
+
+TEST_F(ScriptedWindow, PlaysInGameTimeAndEndsWithIt) {
+    const Script script = parseScript("wait 0.5\n"
+                                      "tap button1\n"
+                                      "drag dragme -> 720 400 0.25\n"
+                                      "wait 0.5\n",
+                                      "moves.txt");
+    WindowLoop loop(*window, h->engine(), *renderer);
+    loop.play(script, 0);
+    const double started = h->engine().time();
+    loop.run(5.0);  // a safety net: the script ends the run long before
+    EXPECT_EQ(h->behaviour<test::Probe>("host").pokes, 1);
+    auto& drag = h->behaviour<test::Dragger>("dragme");
+    EXPECT_EQ(drag.begins, 1);
+    EXPECT_EQ(drag.steps, 15);  // one move a frame, each its own step
+    EXPECT_EQ(drag.ends, 1);
+    // 30 + 2 + (15 + 2) + 30 frames, from the first frame shown
+    EXPECT_NEAR(h->engine().time() - started, 79.0 / 60, 0.05);
+    // The waits are slept through, not stepped frame by frame.
+    EXPECT_LT(loop.counts().steps, 60u);
+    EXPECT_GE(loop.counts().sleeps, 2u);
+}
+
+TEST_F(ScriptedWindow, SecondsLongerThanTheScriptEndTheRun) {
+    const Script script = parseScript("tap button1\n", "moves.txt");
+    WindowLoop loop(*window, h->engine(), *renderer);
+    loop.play(script, 0.8);
+    const double started = h->engine().time();
+    loop.run(5.0);
+    EXPECT_EQ(h->behaviour<test::Probe>("host").pokes, 1);
+    EXPECT_NEAR(h->engine().time() - started, 0.8, 0.05);
+}
+
+TEST_F(ScriptedWindow, ATargetThatMatchesNothingStopsTheRun) {
+    const Script script = parseScript("wait 0.1\ntap nowhere\n", "moves.txt");
+    WindowLoop loop(*window, h->engine(), *renderer);
+    loop.play(script, 0);
+    try {
+        loop.run(5.0);
+        ADD_FAILURE() << "the run went on";
+    } catch (const ScriptError& e) {
+        EXPECT_STREQ(e.what(), "moves.txt:2: no active object matches 'nowhere'");
+    }
 }
 
 TEST(RendererChoice, KnowsTheGlDriversThatRasteriseOnTheCpu) {

@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -89,6 +90,38 @@ TEST_F(Run, BadScriptsAndOptionsAreRefused) {
         EXPECT_EQ(run("", {"--seconds", s}), 2) << s;
         EXPECT_NE(err.str().find("--seconds"), std::string::npos) << err.str();
     }
+}
+
+// The window's script is checked before a window opens: with no video driver to open one, a bad script
+// still says what is wrong with it (2), and only a good one gets as far as the missing display (1).
+TEST_F(Run, PlayRefusesABadScriptBeforeAWindowOpens) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int code;
+        std::string message;
+    };
+    const std::string bad = (dir / "bad.txt").string(), good = (dir / "good.txt").string();
+    std::ofstream(bad) << "wait 1\njump 1 2\n";
+    std::ofstream(good) << "tap playButton\n";
+    const std::vector<Case> cases{
+        {"line", {"play", "--input", bad}, 2, bad + ":2: unknown command 'jump'\n"},
+        {"missing", {"play", "--input", (dir / "none.txt").string()}, 2,
+         (dir / "none.txt").string() + ":0: cannot read: no such file\n"},
+        {"seconds", {"play", "--input", good, "--seconds", "inf"}, 2, "--seconds"},
+        {"no value", {"play", "--input"}, 2, "--input needs a value"},
+        {"good", {"play", "--input", good, "--seconds", "1"}, 1, "no display to open a window on"},
+    };
+    const char* was = std::getenv("SDL_VIDEODRIVER");
+    const std::string previous = was ? was : "";
+    ::setenv("SDL_VIDEODRIVER", "no_such_video_driver", 1);
+    for (const Case& c : cases) {
+        std::ostringstream out, e;
+        EXPECT_EQ(runCommand(c.args, out, e), c.code) << c.name << ": " << e.str();
+        EXPECT_NE(e.str().find(c.message), std::string::npos) << c.name << ": " << e.str();
+    }
+    if (was) ::setenv("SDL_VIDEODRIVER", previous.c_str(), 1);
+    else ::unsetenv("SDL_VIDEODRIVER");
 }
 
 // Files may not grow past `bytes` while alive, as on a full disk (writes fail, no signal).

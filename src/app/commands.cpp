@@ -15,7 +15,7 @@ namespace hotel {
 
 namespace {
 constexpr const char* kUsage =
-    "usage: hotel play [--scene NAME] [--fullscreen] [--first-frame] [--show-toasts]\n"
+    "usage: hotel play [--scene NAME] [--input FILE] [--seconds S] [--fullscreen] [--first-frame] [--show-toasts]\n"
     "       hotel run --scene NAME [--input FILE] [--seconds S] [--dump-state OUT.json] [--screenshot OUT.png] [--seed N]\n"
     "                 [--show-toasts] [--consent-form]\n"
     "       hotel validate [DIR]\n"
@@ -24,6 +24,44 @@ constexpr const char* kUsage =
 bool parseDouble(const std::string& s, double& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size() && out >= 0;
+}
+
+// Game seconds for --seconds: a number from 0 to a day.
+bool parseSeconds(const char* command, const std::string& v, double& out, std::ostream& err) {
+    if (!parseDouble(v, out)) {
+        err << "hotel " << command << ": --seconds needs a number of seconds, got '" << v << "'\n";
+        return false;
+    }
+    if (out > kMaxRunSeconds) {
+        err << "hotel " << command << ": --seconds is at most 86400 (a day of game time), got '" << v << "'\n";
+        return false;
+    }
+    return true;
+}
+
+int playCmd(const std::vector<std::string>& a, std::ostream& err) {
+    PlayOptions p;
+    for (std::size_t i = 1; i < a.size(); ++i) {
+        const std::string& k = a[i];
+        if (k == "--fullscreen") p.fullScreen = true;
+        else if (k == "--first-frame") p.firstFrameOnly = true;
+        else if (k == "--show-toasts") p.showToasts = true;
+        else if (k == "--scene" || k == "--input" || k == "--seconds") {
+            if (i + 1 >= a.size()) {
+                err << "hotel play: " << k << " needs a value\n" << kUsage;
+                return 2;
+            }
+            const std::string& v = a[++i];
+            if (k == "--scene") p.scene = v;
+            else if (k == "--input") p.input = v;
+            else if (double s = 0; parseSeconds("play", v, s, err)) p.seconds = s;
+            else return 2;
+        } else {
+            err << "hotel play: unknown option '" << k << "'\n" << kUsage;
+            return 2;
+        }
+    }
+    return playInWindow(p, err);
 }
 
 int runCmd(const std::vector<std::string>& a, std::ostream& err) {
@@ -48,14 +86,7 @@ int runCmd(const std::vector<std::string>& a, std::ostream& err) {
         else if (k == "--dump-state") o.dumpState = v;
         else if (k == "--screenshot") o.screenshot = v;
         else if (k == "--seconds") {
-            if (!parseDouble(v, o.seconds)) {
-                err << "hotel run: --seconds needs a number of seconds, got '" << v << "'\n";
-                return 2;
-            }
-            if (o.seconds > kMaxRunSeconds) {
-                err << "hotel run: --seconds is at most 86400 (a day of game time), got '" << v << "'\n";
-                return 2;
-            }
+            if (!parseSeconds("run", v, o.seconds, err)) return 2;
         } else if (k == "--seed") {
             std::uint64_t seed = 0;
             auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
@@ -133,20 +164,7 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (args[0] == "run") return runCmd(args, err);
     if (args[0] == "soak") return soakCmd(args, out, err);
     if (args[0] == "validate") return validateCmd(args, out, err);
-    if (args[0] == "play") {
-        PlayOptions p;
-        for (std::size_t i = 1; i < args.size(); ++i) {
-            if (args[i] == "--scene" && i + 1 < args.size()) p.scene = args[++i];
-            else if (args[i] == "--fullscreen") p.fullScreen = true;
-            else if (args[i] == "--first-frame") p.firstFrameOnly = true;
-            else if (args[i] == "--show-toasts") p.showToasts = true;
-            else {
-                err << "hotel play: unknown option '" << args[i] << "'\n" << kUsage;
-                return 2;
-            }
-        }
-        return playInWindow(p, err);
-    }
+    if (args[0] == "play") return playCmd(args, err);
     err << "hotel: unknown command '" << args[0] << "'\n" << kUsage;
     return 2;
 }

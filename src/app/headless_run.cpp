@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/engine_setup.h"
+#include "app/script_player.h"
 #include "platform/core/engine.h"
 #include "platform/scene_io/state_dump.h"
 #include "platform/services/whole_file.h"
@@ -28,46 +29,11 @@ Vec2 objectPoint(Engine& engine, const SceneObject& object) {
     return engine.camera().worldToScreen(world, engine.viewport());
 }
 
-namespace {
-Vec2 resolve(Engine& engine, const Script& script, const Step& step, const Target& t) {
-    auto p = targetPoint(engine, t);
-    if (!p) throw ScriptError(script.file, step.line, "no active object matches '" + t.name + "'");
-    return *p;
-}
-
-void frameWith(Engine& engine, InputKind kind, Vec2 at) {
-    engine.input().push({kind, at});
-    engine.step(kRunFrameTime);
-}
-}  // namespace
-
 void playScript(Engine& engine, const Script& script) {
-    for (const Step& step : script.steps) {
-        switch (step.kind) {
-            case Step::Wait:
-                for (int i = 0; i < step.frames(); ++i) engine.step(kRunFrameTime);
-                break;
-            case Step::Tap: {
-                const Vec2 at = resolve(engine, script, step, step.from);
-                frameWith(engine, InputKind::PointerDown, at);
-                frameWith(engine, InputKind::PointerUp, at);
-                break;
-            }
-            case Step::Drag: {
-                const Vec2 from = resolve(engine, script, step, step.from);
-                const Vec2 to = resolve(engine, script, step, step.to);
-                frameWith(engine, InputKind::PointerDown, from);
-                const int moves = std::max(1, step.frames());
-                for (int i = 1; i <= moves; ++i)
-                    frameWith(engine, InputKind::PointerMove, from + (to - from) * (static_cast<float>(i) / moves));
-                frameWith(engine, InputKind::PointerUp, to);
-                break;
-            }
-            case Step::Down: frameWith(engine, InputKind::PointerDown, resolve(engine, script, step, step.from)); break;
-            case Step::Move: frameWith(engine, InputKind::PointerMove, resolve(engine, script, step, step.from)); break;
-            case Step::Up: frameWith(engine, InputKind::PointerUp, resolve(engine, script, step, step.from)); break;
-            case Step::KeyBack: frameWith(engine, InputKind::Back, engine.input().pointer()); break;
-        }
+    ScriptPlayer player(script);
+    while (!player.ended()) {
+        player.playFrame(engine);
+        engine.step(kRunFrameTime);
     }
 }
 

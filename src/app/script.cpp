@@ -133,16 +133,6 @@ double seconds(Line& line, const std::string& missing) {
     return s;
 }
 
-// The frames a step takes as it plays.
-long long stepFrames(const Step& step) {
-    switch (step.kind) {
-        case Step::Wait: return step.frames();
-        case Step::Tap: return 2;
-        case Step::Drag: return std::max(1, step.frames()) + 2LL;
-        default: return 1;
-    }
-}
-
 Step parseLine(Line& line, int lineNumber) {
     Step step;
     step.line = lineNumber;
@@ -191,6 +181,15 @@ int Step::frames() const {
     return static_cast<int>(frames);
 }
 
+long long Step::playedFrames() const {
+    switch (kind) {
+        case Wait: return frames();
+        case Tap: return 2;
+        case Drag: return std::max(1, frames()) + 2LL;
+        default: return 1;
+    }
+}
+
 ScriptError::ScriptError(std::string file, int line, std::string message)
     : std::runtime_error(file + ":" + std::to_string(line) + ": " + message),
       file_(std::move(file)),
@@ -218,7 +217,7 @@ Script parseScript(std::string_view text, std::string fileName) {
         Line line(script.file, lineNumber, lineText);
         if (line.empty()) continue;
         script.steps.push_back(parseLine(line, lineNumber));
-        frames += stepFrames(script.steps.back());
+        frames += script.steps.back().playedFrames();
         if (frames > kMaxFrames) line.fail("the script runs past a day of game time (86400 seconds)");
     }
     return script;

@@ -28,6 +28,8 @@ struct Step {
 
     // Whole frames of 1/60 s that `seconds` lasts, rounded up; 0 for events without a duration.
     int frames() const;
+    // The frames the step takes as it plays: a tap's down and up, a drag's down, moves and up.
+    long long playedFrames() const;
 };
 
 struct Script {

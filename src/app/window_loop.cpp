@@ -64,6 +64,26 @@ std::uint32_t WindowLoop::sleepMs(std::uint64_t now, std::uint64_t end) const {
     return static_cast<std::uint32_t>(std::max(ms, 0.0));
 }
 
+void WindowLoop::play(const Script& script, double seconds) {
+    script_.emplace(script);
+    scriptStart_.reset();
+    scriptEnd_ = std::max(seconds, script_->endsAt());
+}
+
+double WindowLoop::scriptTime() const { return engine_.time() - *scriptStart_; }
+
+bool WindowLoop::scriptOver() const {
+    return script_ && scriptStart_ && script_->ended() && scriptTime() + 1e-9 >= scriptEnd_;
+}
+
+double WindowLoop::dueIn() const {
+    const double engine = engine_.workDueIn();
+    // Until the first frame is shown the window has its own reason to run.
+    if (!script_ || !scriptStart_) return engine;
+    const double next = script_->ended() ? scriptEnd_ : script_->nextEventAt();
+    return std::min(engine, next - scriptTime());
+}
+
 void WindowLoop::draw() {
     renderer_.draw(engine_);
     SDL_RenderPresent(&window_.renderer());
@@ -74,6 +94,7 @@ void WindowLoop::draw() {
     }
     drawnAt_ = engine_.changes();
     dirty_ = false;
+    if (script_ && !scriptStart_) scriptStart_ = engine_.time();
     ++counts_.drawn;
 }
 
@@ -100,7 +121,7 @@ void WindowLoop::run(std::optional<double> runFor) {
             ++counts_.sleeps;
             last = SDL_GetPerformanceCounter();
             slept = 0;
-        } else if (!busy_ && !dirty_ && engine_.changes() == drawnAt_ && (dueIn_ = engine_.workDueIn()) > 0) {
+        } else if (!busy_ && !dirty_ && engine_.changes() == drawnAt_ && (dueIn_ = dueIn()) > 0) {
             const std::uint64_t before = SDL_GetPerformanceCounter();
             if (SDL_WaitEventTimeout(&e, static_cast<int>(sleepMs(before, end))))
                 take(e, windowSize, pixels, in);
@@ -116,6 +137,8 @@ void WindowLoop::run(std::optional<double> runFor) {
         const double dt = std::clamp(seconds(now - last), 0.0, kMaxFrameTime + slept);
         last = now;
         slept = 0;
+        // The script's frames that begin within this step: its event is input to this step.
+        if (script_ && scriptStart_) script_->playUntil(engine_, scriptTime() + dt);
         engine_.step(dt);
         ++counts_.steps;
         if (desktop_ && desktop_->quitRequested()) break;
@@ -127,7 +150,8 @@ void WindowLoop::run(std::optional<double> runFor) {
             std::fflush(stdout);
             break;
         }
-        dueIn_ = engine_.workDueIn();
+        if (scriptOver()) break;
+        dueIn_ = dueIn();
         // Something that moved this frame may move again next frame.
         busy_ = drawing || dueIn_ <= 0;
         // Our own pace: a renderer may not wait for the display at all, or SDL may fake that wait; where

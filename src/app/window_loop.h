@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/script_player.h"
 #include "platform/render/sdl_input.h"
 
 namespace hotel {
@@ -36,6 +37,10 @@ public:
     // Says "first frame" on stdout once the first frame is shown, and ends the run (cold-start timing).
     void stopAfterFirstFrame() { firstFrameOnly_ = true; }
     const LoopCounts& counts() const { return counts_; }
+    // Plays a script in game time from the first frame shown; the run then ends once the script has
+    // ended and `seconds` of game time have passed since it began. A target that matches nothing throws
+    // ScriptError out of run().
+    void play(const Script& script, double seconds);
     // Logs once how long after `since` (a performance-counter reading) the first frame was shown.
     void reportFirstFrame(std::uint64_t since) { firstFrameSince_ = since; }
 
@@ -44,6 +49,9 @@ private:
     bool handle(const WindowInput& in);  // false: quit
     std::uint32_t sleepMs(std::uint64_t now, std::uint64_t end) const;
     void draw();
+    double dueIn() const;  // game seconds until the engine or the script has work
+    double scriptTime() const;
+    bool scriptOver() const;
 
     GameWindow& window_;
     Engine& engine_;
@@ -59,6 +67,9 @@ private:
     std::uint64_t drawnAt_ = 0;
     std::uint64_t firstFrameSince_ = 0;
     LoopCounts counts_;
+    std::optional<ScriptPlayer> script_;
+    std::optional<double> scriptStart_;  // engine time of the first frame shown
+    double scriptEnd_ = 0;               // game seconds from that start
 };
 
 }  // namespace hotel

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "app/engine_setup.h"
+#include "app/script.h"
 #include "app/window_loop.h"
 #include "platform/core/engine.h"
 #include "platform/render/game_window.h"
@@ -35,6 +36,16 @@ std::size_t textureBudget(Engine& engine) {
 
 int playInWindow(const PlayOptions& options, std::ostream& err) {
     const std::uint64_t started = SDL_GetPerformanceCounter();
+    // A bad script is refused before a window opens.
+    Script script;
+    if (options.input) {
+        try {
+            script = loadScript(*options.input);
+        } catch (const ScriptError& e) {
+            err << e.what() << "\n";
+            return 2;
+        }
+    }
     // Touches arrive as finger events; SDL's mouse copies of them would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SdlVideo video;
@@ -76,7 +87,13 @@ int playInWindow(const PlayOptions& options, std::ostream& err) {
     WindowLoop loop(*window, *engine, renderer, desktop);
     loop.reportFirstFrame(started);
     if (options.firstFrameOnly) loop.stopAfterFirstFrame();
-    loop.run();
+    if (options.input || options.seconds) loop.play(script, options.seconds.value_or(0));
+    try {
+        loop.run();
+    } catch (const ScriptError& e) {
+        err << e.what() << "\n";
+        return 2;
+    }
     return 0;
 }
 

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 namespace hotel {
@@ -18,8 +20,13 @@ struct PlayOptions {
     bool fullScreen = false;
     bool firstFrameOnly = false;  // say "first frame" on stdout once it is shown, and end (cold-start timing)
     bool showToasts = false;  // toast texts drawn at the bottom for two seconds
+    // A script played in game time; with it (or with `seconds`) the window closes once the script has
+    // ended and `seconds` of game time have passed.
+    std::optional<std::filesystem::path> input;
+    std::optional<double> seconds;
 };
 
+// Exit codes: 0 done, 1 no window or the scene could not be loaded, 2 bad script or target.
 int playInWindow(const PlayOptions& options, std::ostream& err);
 
 }  // namespace hotel
