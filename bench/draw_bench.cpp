@@ -40,6 +40,7 @@ std::unique_ptr<Engine> spriteScene() {
 
 struct RawCopy {
     SDL_Texture* texture;
+    SDL_Rect src;
     SDL_FRect dst;
 };
 
@@ -50,7 +51,7 @@ std::vector<RawCopy> rawCopies(Engine& engine, Renderer& renderer) {
     for (auto* root : engine.roots()) {
         auto* img = root->get<Image>();
         const Picture* pic = renderer.pictures().get(img->sprite());
-        out.push_back({pic->texture, place(toScreen * root->worldMatrix(), img->localRect()).dst});
+        out.push_back({pic->texture, pic->src, place(toScreen * root->worldMatrix(), img->localRect()).dst});
     }
     return out;
 }
@@ -58,7 +59,7 @@ std::vector<RawCopy> rawCopies(Engine& engine, Renderer& renderer) {
 void drawRaw(SDL_Renderer& sdl, const std::vector<RawCopy>& copies) {
     SDL_SetRenderDrawColor(&sdl, 0, 0, 0, 255);
     SDL_RenderClear(&sdl);
-    for (auto& c : copies) SDL_RenderCopyF(&sdl, c.texture, nullptr, &c.dst);
+    for (auto& c : copies) SDL_RenderCopyF(&sdl, c.texture, &c.src, &c.dst);
 }
 
 void BM_Draw500SpritesRenderer(benchmark::State& state) {

@@ -80,6 +80,7 @@ TEST(TextureBudget, PicturesNotOnScreenAreLetGoOldestFirstAndComeBack) {
     Harness h("render_budget", fixtureContent());
     Canvas c(h);
     PictureCache& pictures = c.raw().renderer().pictures();
+    pictures.useAtlas(false);  // a texture each, so that each can go alone; a shared page is tested below
     auto shown = [&](bool a, bool b, bool cc) {
         h.find("a").setActive(a);
         h.find("b").setActive(b);
@@ -107,6 +108,83 @@ TEST(TextureBudget, PicturesNotOnScreenAreLetGoOldestFirstAndComeBack) {
     c.raw().renderer().setTextureBudget(1);
     shown(true, true, true);
     EXPECT_EQ(pictures.textureBytes(), all) << "what is on screen always stays";
+}
+
+TEST(TextureBudget, AnAtlasPageGoesWholeOnceNoneOfItsPicturesIsDrawn) {
+    Harness h("render_budget", fixtureContent());
+    Canvas c(h);
+    PictureCache& pictures = c.raw().renderer().pictures();
+    auto shown = [&](bool a, bool b, bool cc) {
+        h.find("a").setActive(a);
+        h.find("b").setActive(b);
+        h.find("c").setActive(cc);
+        c.draw();
+    };
+    shown(true, true, true);
+    ASSERT_EQ(pictures.atlasPages(), 1u) << "three small pictures share one page";
+    const std::size_t page = pictures.textureBytes();
+    c.raw().renderer().setTextureBudget(1);
+    shown(true, false, false);
+    EXPECT_EQ(pictures.atlasPages(), 1u) << "one picture on screen keeps its page";
+    for (const char* id : {"square", "anim_on", "anim_off"}) EXPECT_TRUE(pictures.holdsTexture(id)) << id;
+
+    shown(false, false, false);
+    EXPECT_EQ(pictures.atlasPages(), 0u);
+    EXPECT_EQ(pictures.textureBytes(), 0u);
+    for (const char* id : {"square", "anim_on", "anim_off"}) EXPECT_FALSE(pictures.holdsTexture(id)) << id;
+
+    shown(false, false, true);
+    EXPECT_EQ(pictures.textureBytes(), page) << "shown again, it comes back on a new page";
+    expectRgb(c.at({3, 0}), {0x4A, 0x3B, 0x5C}, 2, "and is drawn as before");
+}
+
+// Texture changes from one copy to the next, over the copies from the first one of `first` on.
+int bindsFrom(const std::vector<DrawnCopy>& copies, SDL_Texture* first) {
+    int binds = 0;
+    SDL_Texture* last = nullptr;
+    bool counting = false;
+    for (const DrawnCopy& k : copies) {
+        counting = counting || k.texture == first;
+        if (counting && k.texture != last) ++binds;
+        last = k.texture;
+    }
+    return binds;
+}
+
+TEST(Atlas, TheOpenGridDrawsFromTwoTexturesAndLooksAsItDidWithoutIt) {
+    Harness h("RestaurantScene");
+    h.advance(3);  // past the loading card
+    h.press("characterButton");
+    h.advance(0.6);
+    std::vector<std::vector<SDL_Color>> frames;
+    for (bool atlas : {false, true}) {
+        Canvas c(h);
+        PictureCache& pictures = c.raw().renderer().pictures();
+        pictures.useAtlas(atlas);
+        // The grid's characters are made at the size they are drawn once it has held a few frames.
+        for (int i = 0; i < 4; ++i) c.draw();
+        pictures.collect(true);
+        std::vector<DrawnCopy> copies;
+        c.raw().renderer().recordCopies(&copies);
+        c.draw();
+        c.raw().renderer().recordCopies(nullptr);
+        const Picture* panel = pictures.get(h.find("grid").get<Image>()->sprite());
+        ASSERT_NE(panel, nullptr);
+        // The panel, then every slot frame and every character piece on it.
+        const int binds = bindsFrom(copies, panel->texture);
+        if (atlas) EXPECT_EQ(binds, 2);
+        else EXPECT_GT(binds, 20) << "the grid is what the atlas is for";
+        std::vector<SDL_Color> pixels;
+        for (int y = 0; y < 720; ++y)
+            for (int x = 0; x < 1440; ++x) pixels.push_back(c.raw().pixel(x, y));
+        frames.push_back(std::move(pixels));
+    }
+    int differ = 0;
+    for (std::size_t i = 0; i < frames[0].size(); ++i) {
+        const SDL_Color a = frames[0][i], b = frames[1][i];
+        if (std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2) ++differ;
+    }
+    EXPECT_EQ(differ, 0) << "pixels that an atlas page drew otherwise";
 }
 
 TEST(SizedPictures, APictureThatStaysAtOneSizeIsMadeAtThatSizeAndOneThatChangesIsOnlyScaled) {

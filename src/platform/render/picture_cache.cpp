@@ -30,7 +30,7 @@ bool isOpaque(SDL_Surface& pixels) {
 }
 
 PictureCache::PictureCache(SDL_Renderer& renderer, const AssetCatalog& assets, Log& log, PictureSources sources)
-    : renderer_(renderer), assets_(assets), log_(log), sources_(std::move(sources)) {}
+    : renderer_(renderer), assets_(assets), log_(log), sources_(std::move(sources)), atlas_(renderer) {}
 
 PictureCache::~PictureCache() {
     // Workers first: their jobs hold nothing of the cache, but their results are not wanted any more.
@@ -42,7 +42,7 @@ const Picture* PictureCache::get(const SpriteId& sprite) {
     Entry& e = entries_[sprite.id];
     if (e.failed) return nullptr;
     e.drawnIn = frame_;
-    if (!e.texture || e.scale != scale_) make(sprite.id, e);
+    if (!e.held() || e.scale != scale_) make(sprite.id, e);
     return e.failed ? nullptr : &e.picture;
 }
 
@@ -59,7 +59,7 @@ const Picture* PictureCache::sized(const SpriteId& sprite, PixelSize pixels) {
     if (base == entries_.end() || base->second.failed || !base->second.svg) return nullptr;
     Entry& b = base->second;
     // The usual case, found without building its key: the size made last time.
-    if (b.made && b.madeSize == pixels && b.made->texture) {
+    if (b.made && b.madeSize == pixels && b.made->held()) {
         b.made->drawnIn = frame_;
         return &b.made->picture;
     }
@@ -79,7 +79,7 @@ const Picture* PictureCache::sized(const SpriteId& sprite, PixelSize pixels) {
     if (b.askedFrames < kSteadyFrames) return nullptr;
     const std::string key = sprite.id + '@' + std::to_string(pixels.w) + 'x' + std::to_string(pixels.h);
     auto it = entries_.find(key);
-    if (it != entries_.end() && it->second.texture) {
+    if (it != entries_.end() && it->second.held()) {
         it->second.drawnIn = frame_;
         b.made = &it->second;  // map nodes stay put, and entries are never erased
         b.madeSize = pixels;
@@ -114,6 +114,16 @@ std::filesystem::path PictureCache::scaledFile(std::uint64_t hash) const {
 }
 
 bool PictureCache::install(Entry& e, SurfacePtr pixels, Vec2 nativeSize, std::string& why) {
+    const bool opaque = isOpaque(*pixels);
+    if (atlasOn_ && PictureAtlas::fits(pixels->w, pixels->h)) {
+        if (auto slot = atlas_.add(*pixels)) {
+            letGo(e);
+            e.slot = slot;
+            e.picture = {atlas_.texture(slot->page), nativeSize, pixels->w, pixels->h, opaque, slot->rect, true};
+            return true;
+        }
+        // No page could be had: a texture of its own it is.
+    }
     TexturePtr texture(SDL_CreateTextureFromSurface(&renderer_, pixels.get()));
     if (!texture) {
         why = SDL_GetError();
@@ -121,9 +131,17 @@ bool PictureCache::install(Entry& e, SurfacePtr pixels, Vec2 nativeSize, std::st
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    letGo(e);
     e.texture = std::move(texture);
-    e.picture = {e.texture.get(), nativeSize, pixels->w, pixels->h, isOpaque(*pixels)};
+    e.picture = {e.texture.get(), nativeSize, pixels->w, pixels->h, opaque, {0, 0, pixels->w, pixels->h}, false};
     return true;
+}
+
+void PictureCache::letGo(Entry& e) {
+    if (e.slot) atlas_.release(*e.slot);
+    e.slot.reset();
+    e.texture.reset();
+    e.picture = {nullptr, e.picture.nativeSize, 0, 0, false, {}, false};
 }
 
 void PictureCache::make(const std::string& id, Entry& e) {
@@ -162,7 +180,7 @@ void PictureCache::make(const std::string& id, Entry& e) {
     if (!pixels || !install(e, std::move(pixels), info->size, why)) {
         e.job = {};
         // A picture that was drawn before keeps its old texture rather than vanishing on a resize.
-        if (e.texture) {
+        if (e.held()) {
             e.scale = scale_;
             return;
         }
@@ -173,34 +191,65 @@ void PictureCache::make(const std::string& id, Entry& e) {
     e.scale = scale_;
 }
 
+namespace {
+std::size_t bytesOf(const Picture& p) { return static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h) * 4; }
+}  // namespace
+
 std::size_t PictureCache::textureBytes() const {
-    std::size_t bytes = 0;
+    std::size_t bytes = atlas_.pagesHeld() * atlas_.pageBytes();
     for (auto& [_, e] : entries_)
-        if (e.texture) bytes += static_cast<std::size_t>(e.picture.w) * static_cast<std::size_t>(e.picture.h) * 4;
+        if (e.texture) bytes += bytesOf(e.picture);
     return bytes;
 }
 
 bool PictureCache::holdsTexture(const std::string& id) const {
     auto it = entries_.find(id);
-    return it != entries_.end() && it->second.texture != nullptr;
+    return it != entries_.end() && it->second.held();
 }
 
 std::size_t PictureCache::evict(std::size_t budgetBytes) {
     std::size_t held = textureBytes();
     if (held <= budgetBytes) return 0;
-    std::vector<Entry*> old;
-    for (auto& [_, e] : entries_)
-        if (e.texture && e.drawnIn != frame_) old.push_back(&e);
-    std::sort(old.begin(), old.end(), [](const Entry* a, const Entry* b) { return a->drawnIn < b->drawnIn; });
+    // What can go: a picture with a texture of its own, or a whole atlas page, last drawn when its most
+    // recently drawn picture was.
+    struct Old {
+        std::uint64_t drawnIn = 0;
+        Entry* entry = nullptr;
+        int page = -1;
+    };
+    std::vector<Old> old;
+    std::unordered_map<int, std::size_t> pageAt;
+    for (auto& [_, e] : entries_) {
+        if (e.texture && e.drawnIn != frame_) old.push_back({e.drawnIn, &e, -1});
+        if (!e.slot) continue;
+        auto [it, added] = pageAt.try_emplace(e.slot->page, old.size());
+        if (added) old.push_back({e.drawnIn, nullptr, e.slot->page});
+        else old[it->second].drawnIn = std::max(old[it->second].drawnIn, e.drawnIn);
+    }
+    std::erase_if(old, [&](const Old& o) { return o.drawnIn == frame_; });
+    std::sort(old.begin(), old.end(), [](const Old& a, const Old& b) { return a.drawnIn < b.drawnIn; });
+    auto forget = [&](Entry& e) {
+        letGo(e);
+        e.job = {};
+        e.scale = 0;
+    };
     std::size_t let = 0;
-    for (Entry* e : old) {
+    for (const Old& o : old) {
         if (held <= budgetBytes) break;
-        held -= static_cast<std::size_t>(e->picture.w) * static_cast<std::size_t>(e->picture.h) * 4;
-        e->texture.reset();
-        e->picture = {nullptr, e->picture.nativeSize, 0, 0, false};
-        e->job = {};
-        e->scale = 0;
-        ++let;
+        if (o.entry) {
+            held -= bytesOf(o.entry->picture);
+            forget(*o.entry);
+            ++let;
+            continue;
+        }
+        for (auto& [_, e] : entries_)
+            if (e.slot && e.slot->page == o.page) {
+                e.slot.reset();  // the page goes as a whole, below
+                forget(e);
+                ++let;
+            }
+        atlas_.dropPage(o.page);
+        held -= atlas_.pageBytes();
     }
     return let;
 }
@@ -219,7 +268,7 @@ std::size_t PictureCache::collect(bool wait) {
         // A failed background picture keeps showing the scaled one; the next scale change tries again. One
         // made at a drawn size is not tried again.
         if (made && e.scale == scale_ && install(e, std::move(made), e.picture.nativeSize, why)) ++installed;
-        else if (!e.texture) e.failed = true;
+        else if (!e.held()) e.failed = true;
     }
     return installed;
 }

@@ -14,6 +14,7 @@
 #include "platform/core/assets.h"
 #include "platform/services/log.h"
 #include "platform/render/letterbox.h"
+#include "platform/render/picture_atlas.h"
 #include "platform/render/picture_file.h"
 #include "platform/render/raster_workers.h"
 #include "platform/render/sdl_handles.h"
@@ -25,6 +26,8 @@ struct Picture {
     Vec2 nativeSize{};               // reference pixels
     int w = 0, h = 0;                // texture pixels
     bool opaque = false;             // every pixel fully covers: drawn without blending where it can be
+    SDL_Rect src{};                  // where its pixels are in the texture
+    bool shared = false;             // the texture is an atlas page that other pictures are drawn from too
 };
 
 // Whether every pixel of a surface has full alpha (a surface without alpha is opaque).
@@ -58,11 +61,15 @@ public:
     // Marks the start of a drawn frame; the pictures got during it count as drawn in it.
     void beginFrame() { ++frame_; }
     // Lets go of the textures of pictures not drawn this frame, least recently drawn first, until those
-    // kept fit in `budgetBytes`; they come back from the pixel cache when next drawn. Returns how many.
+    // kept fit in `budgetBytes`; they come back from the pixel cache when next drawn. An atlas page goes as
+    // a whole, once none of its pictures was drawn this frame. Returns how many pictures went.
     std::size_t evict(std::size_t budgetBytes);
-    // Bytes of pixels held as textures, and whether a picture has one now.
+    // Bytes of pixels held as textures (atlas pages whole), and whether a picture has its pixels now.
     std::size_t textureBytes() const;
     bool holdsTexture(const std::string& id) const;
+    // Small pictures share atlas pages unless this is off (each then has a texture of its own).
+    void useAtlas(bool on) { atlasOn_ = on; }
+    std::size_t atlasPages() const { return atlas_.pagesHeld(); }
 
 private:
     struct Entry {
@@ -80,10 +87,14 @@ private:
         std::uint64_t askedIn = 0;
         Entry* made = nullptr;        // the last picture made at a drawn size, and that size
         PixelSize madeSize{};
+        std::optional<AtlasSlot> slot;  // its pixels in an atlas page, instead of a texture of its own
+        bool held() const { return texture || slot; }
     };
     void make(const std::string& id, Entry& e);
     RasterWorkers& workers();
     bool install(Entry& e, SurfacePtr pixels, Vec2 nativeSize, std::string& why);
+    // Gives back the entry's pixels; it is made again when next drawn.
+    void letGo(Entry& e);
     std::filesystem::path scaledFile(std::uint64_t hash) const;
 
     SDL_Renderer& renderer_;
@@ -92,6 +103,8 @@ private:
     PictureSources sources_;
     float scale_ = 1;
     std::uint64_t frame_ = 0;
+    PictureAtlas atlas_;
+    bool atlasOn_ = true;
     std::unordered_map<std::string, Entry> entries_;
     std::unique_ptr<RasterWorkers> workers_;  // made on the first background job
 };

@@ -219,13 +219,22 @@ void Renderer::drawImage(const Image& image, const Affine& m, bool dimmed) {
 
     if (image.fillMode() == FillMode::Horizontal) {
         if (image.fill() <= 0) return;
-        const SDL_Rect src{0, 0, pic ? std::max(1, static_cast<int>(std::lround(pic->w * image.fill()))) : 0,
-                           pic ? pic->h : 0};
-        drawQuad(tex, pic ? &src : nullptr, horizontalPart(r, image.fill()), m, color, pic && pic->opaque);
+        SDL_Rect src{};
+        if (pic) src = {pic->src.x, pic->src.y, std::max(1, static_cast<int>(std::lround(pic->src.w * image.fill()))), pic->src.h};
+        drawQuad(tex, pic ? &src : nullptr, horizontalPart(r, image.fill()), m, color, pic && pic->opaque,
+                 pic && pic->shared);
     } else if (image.fillMode() == FillMode::Radial) {
         const auto fan = radialFan(r, image.fill());
         if (fan.empty()) return;
         fanGeometry(fan, m, color, vertices_, indices_);
+        if (pic && pic->shared) {
+            // The fan's texture coordinates run over the picture; on a page that is only part of it.
+            int tw = 1, th = 1;
+            SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+            for (SDL_Vertex& v : vertices_)
+                v.tex_coord = {(static_cast<float>(pic->src.x) + v.tex_coord.x * static_cast<float>(pic->src.w)) / static_cast<float>(tw),
+                               (static_cast<float>(pic->src.y) + v.tex_coord.y * static_cast<float>(pic->src.h)) / static_cast<float>(th)};
+        }
         if (tex) {
             SDL_SetTextureColorMod(tex, 255, 255, 255);
             SDL_SetTextureAlphaMod(tex, 255);
@@ -235,7 +244,7 @@ void Renderer::drawImage(const Image& image, const Affine& m, bool dimmed) {
         SDL_RenderGeometry(&sdl_, tex, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                            static_cast<int>(indices_.size()));
     } else {
-        drawQuad(tex, nullptr, r, m, color, pic && pic->opaque);
+        drawQuad(tex, pic ? &pic->src : nullptr, r, m, color, pic && pic->opaque, pic && pic->shared);
     }
 }
 
@@ -268,13 +277,14 @@ void Renderer::drawParticles(const ParticleEffect& effect) {
         const SDL_Color color = toSdl(effect.colorOf(p));
         if (color.a == 0) continue;
         const float half = effect.sizeOf(p) / kPixelsPerUnit / 2;
-        drawQuad(pic ? pic->texture : nullptr, nullptr, {p.position - Vec2{half, half}, p.position + Vec2{half, half}},
-                 worldToScreen_, color);
+        drawQuad(pic ? pic->texture : nullptr, pic ? &pic->src : nullptr,
+                 {p.position - Vec2{half, half}, p.position + Vec2{half, half}}, worldToScreen_, color, false,
+                 pic && pic->shared);
     }
 }
 
 void Renderer::drawQuad(SDL_Texture* texture, const SDL_Rect* src, const Rect& local, const Affine& m, SDL_Color c,
-                        bool opaque) {
+                        bool opaque, bool shared) {
     Placement p = place(m, local);
     if (p.dst.w <= 0 || p.dst.h <= 0) return;
     if (texture) {
@@ -296,7 +306,9 @@ void Renderer::drawQuad(SDL_Texture* texture, const SDL_Rect* src, const Rect& l
             // Pixel for pixel, on whole pixels.
             p.dst = {std::round(p.dst.x), std::round(p.dst.y), static_cast<float>(tw), static_cast<float>(th)};
         }
-        SDL_SetTextureScaleMode(texture, ownSize ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        // A shared page keeps its linear filter: a renderer that draws in batches would apply the last
+        // filter set to every copy of the batch. At its own size on whole pixels it samples the same.
+        if (!shared) SDL_SetTextureScaleMode(texture, ownSize ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         if (record_) {
             DrawnCopy copy{texture, src ? *src : SDL_Rect{}, src != nullptr, p.dst, p.angle,
                            p.flipped ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE, c, SDL_BLENDMODE_BLEND, SDL_ScaleModeLinear};

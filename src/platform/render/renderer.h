@@ -77,9 +77,10 @@ private:
     void drawParticles(const ParticleEffect& effect);
     // A local rectangle of a texture (src null: all of it), or of plain colour when texture is null.
     // An opaque texture drawn untinted and upright is copied without blending; one drawn at its own
-    // pixel size is sampled nearest, so that it stays exactly as sharp as it was made.
+    // pixel size is sampled nearest, so that it stays exactly as sharp as it was made; `shared`: an atlas
+    // page, whose filter stays as it is.
     void drawQuad(SDL_Texture* texture, const SDL_Rect* src, const Rect& local, const Affine& m, SDL_Color color,
-                  bool opaque = false);
+                  bool opaque = false, bool shared = false);
     // True when the first thing drawn is an opaque picture over the whole game area, so nothing under it
     // needs clearing.
     bool backgroundCovers(Engine& engine, const Viewport& vp);
