@@ -29,12 +29,13 @@ namespace {
 // Overlays draw in reference pixels; this maps them into the letterboxed game area.
 class ScreenPainter final : public OverlayPainter {
 public:
-    ScreenPainter(SDL_Renderer& sdl, TextCache& texts, const Viewport& vp)
-        : sdl_(sdl), texts_(texts), vp_(vp), scale_(vp.h / kReferenceHeight) {}
+    ScreenPainter(SDL_Renderer& sdl, TextCache& texts, const Viewport& vp, std::vector<DrawnCopy>* record)
+        : sdl_(sdl), texts_(texts), vp_(vp), scale_(vp.h / kReferenceHeight), record_(record) {}
 
     void fillRect(const Rect& r, Color c) override {
         const SDL_FRect dst = toScreen(r);
         const SDL_Color s = toSdl(c);
+        if (record_) record_->push_back({nullptr, {}, false, dst, 0, SDL_FLIP_NONE, s});
         SDL_SetRenderDrawBlendMode(&sdl_, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(&sdl_, s.r, s.g, s.b, s.a);
         SDL_RenderFillRectF(&sdl_, &dst);
@@ -57,6 +58,12 @@ public:
         SDL_SetTextureAlphaMod(img->texture, col.a);
         const float w = static_cast<float>(img->w), h = static_cast<float>(img->h);
         const SDL_FRect dst{vp_.x + centre.x * scale_ - w / 2, vp_.y + centre.y * scale_ - h / 2, w, h};
+        if (record_) {
+            DrawnCopy copy{img->texture, {}, false, dst, 0, SDL_FLIP_NONE, col};
+            SDL_GetTextureBlendMode(img->texture, &copy.blend);
+            SDL_GetTextureScaleMode(img->texture, &copy.scale);
+            record_->push_back(copy);
+        }
         SDL_RenderCopyF(&sdl_, img->texture, nullptr, &dst);
     }
 
@@ -68,6 +75,7 @@ private:
     TextCache& texts_;
     Viewport vp_;
     float scale_;
+    std::vector<DrawnCopy>* record_;
 };
 // How a disabled button and everything on it is drawn: greyed and half transparent.
 constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
@@ -145,7 +153,7 @@ void Renderer::draw(Engine& engine) {
     SDL_RenderSetClipRect(&sdl_, &clip);
     for (auto* root : engine.roots()) drawTree(*root, worldToScreen_);
     if (const auto* overlays = engine.module<OverlayStack>()) {
-        ScreenPainter painter(sdl_, texts_, vp);
+        ScreenPainter painter(sdl_, texts_, vp, record_);
         overlays->draw(painter);
     }
     SDL_RenderSetClipRect(&sdl_, nullptr);

@@ -58,8 +58,8 @@ public:
     // Milliseconds until poll may have something (pictures being made, a resize settling); none: never.
     std::optional<std::uint32_t> wakeInMs() const;
 
-    // Keeps the copies of each frame drawn from now on (cleared at every frame), for benchmarks that
-    // repeat them with bare SDL; null stops.
+    // Keeps the copies and fills of each frame drawn from now on, overlays included (cleared at every
+    // frame), for benchmarks that repeat them with bare SDL; null stops.
     void recordCopies(std::vector<DrawnCopy>* into) { record_ = into; }
 
     DebugView& debugView() { return debug_; }
