@@ -1,4 +1,5 @@
 // Offscreen renders of small fixture scenes, checked pixel by pixel.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -138,15 +139,15 @@ TEST(TextureBudget, AnAtlasPageGoesWholeOnceNoneOfItsPicturesIsDrawn) {
     expectRgb(c.at({3, 0}), {0x4A, 0x3B, 0x5C}, 2, "and is drawn as before");
 }
 
-// Texture changes from one copy to the next, over the copies from the first one of `first` on.
-int bindsFrom(const std::vector<DrawnCopy>& copies, SDL_Texture* first) {
+// Texture changes from one copy to the next, from the first copy of `first` to the last copy of `last`.
+int bindsBetween(const std::vector<DrawnCopy>& copies, SDL_Texture* first, SDL_Texture* last) {
+    auto from = std::find_if(copies.begin(), copies.end(), [&](const DrawnCopy& k) { return k.texture == first; });
+    auto to = std::find_if(copies.rbegin(), copies.rend(), [&](const DrawnCopy& k) { return k.texture == last; }).base();
     int binds = 0;
-    SDL_Texture* last = nullptr;
-    bool counting = false;
-    for (const DrawnCopy& k : copies) {
-        counting = counting || k.texture == first;
-        if (counting && k.texture != last) ++binds;
-        last = k.texture;
+    SDL_Texture* bound = nullptr;
+    for (auto it = from; it < to; ++it) {
+        if (it->texture != bound) ++binds;
+        bound = it->texture;
     }
     return binds;
 }
@@ -169,9 +170,11 @@ TEST(Atlas, TheOpenGridDrawsFromTwoTexturesAndLooksAsItDidWithoutIt) {
         c.draw();
         c.raw().renderer().recordCopies(nullptr);
         const Picture* panel = pictures.get(h.find("grid").get<Image>()->sprite());
+        const Picture* lastSlot = pictures.get(h.find("home8").get<Image>()->sprite());
         ASSERT_NE(panel, nullptr);
+        ASSERT_NE(lastSlot, nullptr);
         // The panel, then every slot frame and every character piece on it.
-        const int binds = bindsFrom(copies, panel->texture);
+        const int binds = bindsBetween(copies, panel->texture, lastSlot->texture);
         if (atlas) EXPECT_EQ(binds, 2);
         else EXPECT_GT(binds, 20) << "the grid is what the atlas is for";
         std::vector<SDL_Color> pixels;
