@@ -17,7 +17,7 @@ namespace hotel {
 
 namespace {
 constexpr std::uint64_t kRasterSettleMs = 250;  // pictures are made again once a resize has settled
-constexpr std::size_t kDefaultTextureMegabytes = 24;
+constexpr std::size_t kDefaultTextureMegabytes = 16;
 }  // namespace
 
 std::size_t textureBudget(Engine& engine) {

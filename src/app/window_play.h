@@ -12,7 +12,7 @@ namespace hotel {
 class Engine;
 
 // The most picture memory a window keeps (what is on screen always stays): the "textureMegabytes"
-// setting, else 24 MB.
+// setting, else 16 MB.
 std::size_t textureBudget(Engine& engine);
 
 struct PlayOptions {
