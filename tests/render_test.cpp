@@ -77,17 +77,20 @@ TEST(RenderOrder, LaterSiblingsAndChildrenDrawOnTop) {
     expectRgb(c.at({0, 0}), kBlue, 2, "blue, now a child of red, still covers it");
 }
 
+// A frame of render_budget with only the pictures asked for shown.
+void drawShown(Harness& h, Canvas& c, bool a, bool b, bool cc) {
+    h.find("a").setActive(a);
+    h.find("b").setActive(b);
+    h.find("c").setActive(cc);
+    c.draw();
+}
+
 TEST(TextureBudget, PicturesNotOnScreenAreLetGoOldestFirstAndComeBack) {
     Harness h("render_budget", fixtureContent());
     Canvas c(h);
     PictureCache& pictures = c.raw().renderer().pictures();
     pictures.useAtlas(false);  // a texture each, so that each can go alone; a shared page is tested below
-    auto shown = [&](bool a, bool b, bool cc) {
-        h.find("a").setActive(a);
-        h.find("b").setActive(b);
-        h.find("c").setActive(cc);
-        c.draw();
-    };
+    auto shown = [&](bool a, bool b, bool cc) { drawShown(h, c, a, b, cc); };
     // Last drawn: c first, then b, then a.
     shown(true, true, true);
     shown(true, true, false);
@@ -115,12 +118,7 @@ TEST(TextureBudget, AnAtlasPageGoesWholeOnceNoneOfItsPicturesIsDrawn) {
     Harness h("render_budget", fixtureContent());
     Canvas c(h);
     PictureCache& pictures = c.raw().renderer().pictures();
-    auto shown = [&](bool a, bool b, bool cc) {
-        h.find("a").setActive(a);
-        h.find("b").setActive(b);
-        h.find("c").setActive(cc);
-        c.draw();
-    };
+    auto shown = [&](bool a, bool b, bool cc) { drawShown(h, c, a, b, cc); };
     shown(true, true, true);
     ASSERT_EQ(pictures.atlasPages(), 1u) << "three small pictures share one page";
     const std::size_t page = pictures.textureBytes();

@@ -42,15 +42,9 @@ void runUntil(Engine& engine, double seconds) {
 }
 
 int runHeadless(const RunOptions& options, std::ostream& err) {
-    Script script;
-    if (options.input) {
-        try {
-            script = loadScript(*options.input);
-        } catch (const ScriptError& e) {
-            err << e.what() << "\n";
-            return 2;
-        }
-    }
+    std::optional<Script> read = loadInputScript(options.input, err);
+    if (!read) return 2;
+    Script script = std::move(*read);
     SetupOptions setup;
     setup.seed = options.seed;
     setup.showToasts = options.showToasts;

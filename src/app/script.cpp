@@ -236,4 +236,14 @@ Script loadScript(const std::filesystem::path& file) {
     return parseScript(text.str(), name);
 }
 
+std::optional<Script> loadInputScript(const std::optional<std::filesystem::path>& file, std::ostream& err) {
+    if (!file) return Script{};
+    try {
+        return loadScript(*file);
+    } catch (const ScriptError& e) {
+        err << e.what() << "\n";
+        return std::nullopt;
+    }
+}
+
 }  // namespace hotel

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -61,5 +63,8 @@ inline constexpr double kMaxRunSeconds = 24 * 60 * 60;
 Script parseScript(std::string_view text, std::string fileName);
 // Throws ScriptError "file:0: cannot read..." when the file cannot be read.
 Script loadScript(const std::filesystem::path& file);
+// The script of a command's --input (none given: an empty script), or nothing after its error was said
+// on `err`.
+std::optional<Script> loadInputScript(const std::optional<std::filesystem::path>& file, std::ostream& err);
 
 }  // namespace hotel

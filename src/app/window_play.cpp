@@ -37,15 +37,9 @@ std::size_t textureBudget(Engine& engine) {
 int playInWindow(const PlayOptions& options, std::ostream& err) {
     const std::uint64_t started = SDL_GetPerformanceCounter();
     // A bad script is refused before a window opens.
-    Script script;
-    if (options.input) {
-        try {
-            script = loadScript(*options.input);
-        } catch (const ScriptError& e) {
-            err << e.what() << "\n";
-            return 2;
-        }
-    }
+    std::optional<Script> read = loadInputScript(options.input, err);
+    if (!read) return 2;
+    Script script = std::move(*read);
     // Touches arrive as finger events; SDL's mouse copies of them would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SdlVideo video;
