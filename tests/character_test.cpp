@@ -273,18 +273,23 @@ Vec2 gripOf(Harness& h, const std::string& guestName) {
     return figure.centre();
 }
 
-TEST(Home, ACharacterTouchingAHomeGoesBackToItsOwnAtHomeScale) {
-    Harness h("RestaurantScene");
+// boy2 laid on the desk, the grid opened, and boy2 flicked onto boy3's home. The grid closes a fifth of a
+// second after a drag begins, so going home takes a quick flick that lets go over a home; it is taken
+// where no desk thing stands in front of the guest.
+void flickBoy2OntoHome3(Harness& h) {
     dropOn(h, "boy2", "ReceptionTableImage");
     h.advance(1.0);
     h.press("characterButton");
     h.advance(0.4);
-    // The grid closes a fifth of a second after a drag begins, so going home takes a quick flick that
-    // lets go over a home. It is taken where no desk thing stands in front of it.
     const Vec2 from = toReference(gripOf(h, "boy2"));
     const Vec2 home = toReference(h.find("home3/catch").worldPosition());
     h.script("drag " + std::to_string(from.x) + " " + std::to_string(from.y) + " -> " + std::to_string(home.x) +
              " " + std::to_string(home.y) + " 0.1");
+}
+
+TEST(Home, ACharacterTouchingAHomeGoesBackToItsOwnAtHomeScale) {
+    Harness h("RestaurantScene");
+    flickBoy2OntoHome3(h);
     h.advance(0.3);
     SceneObject& boy = h.find("boy2");
     EXPECT_EQ(boy.parent(), h.behaviour<Character>("boy2").orgParent.get());
@@ -391,16 +396,9 @@ TEST(Home, AGuestSentHomeStaysInItsSlotAndLeavesWithTheGrid) {
     Harness h("RestaurantScene");
     SceneObject& boy = h.find("boy2");
     const Vec2 slot = boy.localPosition();
-    dropOn(h, "boy2", "ReceptionTableImage");
-    h.advance(1.0);
-    h.press("characterButton");
-    h.advance(0.4);
-    // Flicked onto another guest's home (where no desk thing stands in front of it): it goes to its own, into
-    // its slot, and the grid closing a fifth of a second after the flick began takes it along.
-    const Vec2 legs = toReference(gripOf(h, "boy2"));
-    const Vec2 other = toReference(h.find("home3/catch").worldPosition());
-    h.script("drag " + std::to_string(legs.x) + " " + std::to_string(legs.y) + " -> " + std::to_string(other.x) +
-             " " + std::to_string(other.y) + " 0.1");
+    // Flicked onto another guest's home: it goes to its own, into its slot, and the grid closing a fifth of
+    // a second after the flick began takes it along.
+    flickBoy2OntoHome3(h);
     SceneObject* home = h.behaviour<Character>("boy2").orgParent.get();
     for (const double wait : {0.05, 0.3, 1.5}) {
         h.advance(wait);

@@ -33,9 +33,14 @@ bool PictureAtlas::open(Page& page) {
     // samples exactly its pixels, so one page can serve scaled and unscaled copies in the same frame.
     SDL_SetTextureBlendMode(page.texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(page.texture.get(), SDL_ScaleModeLinear);
-    // A new page starts see-through, so that nothing undefined shows between its pictures.
-    const std::vector<Uint32> clear(static_cast<std::size_t>(kPageSize) * kPageSize, 0);
-    SDL_UpdateTexture(page.texture.get(), nullptr, clear.data(), kPageSize * 4);
+    // A new page starts see-through, so that nothing undefined shows between its pictures. A band at a
+    // time: a whole page of zeros would be 4 MB more at the moment memory peaks, on entering a place.
+    constexpr int kBand = 64;
+    const std::vector<Uint32> clear(static_cast<std::size_t>(kPageSize) * kBand, 0);
+    for (int y = 0; y < kPageSize; y += kBand) {
+        const SDL_Rect band{0, y, kPageSize, kBand};
+        SDL_UpdateTexture(page.texture.get(), &band, clear.data(), kPageSize * 4);
+    }
     page.shelves.clear();
     page.top = 0;
     page.live = 0;
