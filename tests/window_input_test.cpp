@@ -3,7 +3,7 @@
 
 #include "platform/render/game_window.h"
 #include "platform/render/letterbox.h"
-#include "platform/render/sdl_input.h"
+#include "platform/input/sdl_input.h"
 
 namespace hotel {
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "app/script_player.h"
-#include "platform/render/sdl_input.h"
+#include "platform/input/sdl_input.h"
 
 namespace hotel {
 

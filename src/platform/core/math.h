@@ -23,6 +23,12 @@ struct Vec2 {
 
 constexpr Vec2 mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 
+// A size in whole pixels: a window, a drawing surface, a picture made for it.
+struct PixelSize {
+    int w = 0, h = 0;
+    constexpr bool operator==(const PixelSize&) const = default;
+};
+
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     constexpr bool operator==(const Color&) const = default;

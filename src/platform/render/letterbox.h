@@ -5,11 +5,6 @@
 
 namespace hotel {
 
-struct PixelSize {
-    int w = 0, h = 0;
-    bool operator==(const PixelSize&) const = default;
-};
-
 // The largest area of the given aspect (width / height) centred in the output; the rest are bars.
 Viewport letterbox(PixelSize output, float aspect = 2.0f);
 

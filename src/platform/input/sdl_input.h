@@ -9,7 +9,6 @@
 #include <SDL.h>
 
 #include "platform/input/input.h"
-#include "platform/render/letterbox.h"
 
 namespace hotel {
 

@@ -1,4 +1,4 @@
-#include "platform/render/sdl_input.h"
+#include "platform/input/sdl_input.h"
 
 namespace hotel {
 
