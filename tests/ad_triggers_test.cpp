@@ -79,6 +79,7 @@ TEST(AdCaller, ShowsTheInterstitialASecondAfterThePoolOpensOnlyWhenOnlineAndStil
     const Case cases[] = {{"leftOn", true, -1, 1}, {"hiddenFirst", true, 0.5, 0}, {"offline", false, -1, 0}};
     for (const Case& c : cases) {
         Harness h("RestaurantScene");
+        h.advance(kHotelLoading);
         h.advance(1.0);
         app(h).setReachability(c.online ? Reachability::ViaLocalNetwork : Reachability::NotReachable);
         SceneObject& pool = h.find("Hotel/panel8");
@@ -118,6 +119,7 @@ TEST(RewardedVideoAdCaller, APadlockOpensForGoodAcrossRuns) {
     const auto prefs = dir / "prefs.json";
     {
         Harness h("RestaurantScene", std::nullopt, 1, prefs);
+        h.advance(kHotelLoading);
         openSlideLock(h);
         EXPECT_EQ(count(h, "Video watched"), 1);
         EXPECT_FALSE(h.find("panel8/slideLock").activeSelf());
@@ -125,6 +127,7 @@ TEST(RewardedVideoAdCaller, APadlockOpensForGoodAcrossRuns) {
     }
     {
         Harness h("RestaurantScene", std::nullopt, 1, prefs);
+        h.advance(kHotelLoading);
         EXPECT_TRUE(h.find("panel8/slideLock").activeSelf());  // the pool is not open yet
         h.find("Hotel/panel8").setActive(true);
         h.frame();
@@ -136,6 +139,7 @@ TEST(RewardedVideoAdCaller, APadlockOpensForGoodAcrossRuns) {
 
 TEST(RewardedVideoAdCaller, TwoLocksWithOneNameShareTheirStoredValue) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     SceneObject& pool = h.find("Hotel/panel8");
     SceneObject& twin = h->copy(h.find("panel8/slideLock"), &pool);
     EXPECT_EQ(twin.name(), "slideLock");
@@ -149,6 +153,7 @@ TEST(RewardedVideoAdCaller, TwoLocksWithOneNameShareTheirStoredValue) {
 
 TEST(RewardedVideoAdCaller, StaysClosedOfflineOrWhenTheVideoIsLeftEarly) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     h.advance(1.0);
     SceneObject& lock = h.find("panel8/slideLock");
     app(h).setReachability(Reachability::NotReachable);
@@ -167,6 +172,7 @@ TEST(RewardedVideoAdCaller, StaysClosedOfflineOrWhenTheVideoIsLeftEarly) {
 
 TEST(RewardedVideoAdCaller, EveryLockHasItsOwnName) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     std::vector<std::string> names;
     std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
         if (o.get<RewardedVideoAdCaller>()) names.push_back(o.name());

@@ -20,6 +20,7 @@ constexpr int kFrames1s = 60, kFrames5s = 300;
 class CashMachine : public ::testing::Test {
 protected:
     Harness h{"RestaurantScene"};
+    void SetUp() override { h.advance(kHotelLoading); }
 
     SceneObject& part(const std::string& name) { return h.find(std::string(kMachine) + "/" + name); }
     SceneObject& key(int child) { return part("keypad").child(static_cast<std::size_t>(child)); }

@@ -14,6 +14,7 @@
 
 using namespace hotel;
 using hotel::test::Harness;
+using hotel::test::kHotelLoading;
 
 namespace {
 
@@ -71,6 +72,7 @@ BodyType bodyType(Harness& h, const std::string& c) { return h.find(c).get<Body>
 
 TEST(Character, TheTypicalEventStepByStep) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     walkTo(h, Place::Corridor);
     h.press("door2Button");
     h.press("characterButton");
@@ -130,6 +132,7 @@ class Placement : public ::testing::TestWithParam<Row> {};
 
 TEST_P(Placement, LandingOnATargetAppliesItsRecipe) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     const Row& row = GetParam();
     walkTo(h, row.place);
     const std::string c = "boy1";
@@ -163,6 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Character, ThePianoBenchStartsItsMusicAndSparkles) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     walkTo(h, Place::Pool);
     dropOn(h, "man1", "pianobench");
     h.advance(1.0);
@@ -173,6 +177,7 @@ TEST(Character, ThePianoBenchStartsItsMusicAndSparkles) {
 
 TEST(Character, ThePirateRideRocksAndTheSwimmerSwims) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     walkTo(h, Place::Pool);
     dropOn(h, "girl2", "pirate");
     h.advance(1.0);
@@ -184,6 +189,7 @@ TEST(Character, ThePirateRideRocksAndTheSwimmerSwims) {
 
 TEST(Character, ABoundarySetsTheDropLayerWithoutReparenting) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     walkTo(h, Place::Pool);
     dropOn(h, "boy2", "boundary", 5.0f);
     h.advance(1.0);
@@ -194,6 +200,7 @@ TEST(Character, ABoundarySetsTheDropLayerWithoutReparenting) {
 
 TEST(Beds, ATakenBedIgnoresASecondCharacterAndDraggingTheSleeperFreesIt) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     walkTo(h, Place::Room1);
     dropOn(h, "boy1", "bed");
     h.advance(1.5);
@@ -231,6 +238,7 @@ TEST(Beds, ATakenBedIgnoresASecondCharacterAndDraggingTheSleeperFreesIt) {
 
 TEST(Beds, TheSecondBedDoesNotSnoreAndLeavesTheSittingFigureAsItWas) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     walkTo(h, Place::Room2);
     dropOn(h, "woman2", "bed (1)");
     h.advance(1.5);
@@ -244,6 +252,7 @@ TEST(Beds, TheSecondBedDoesNotSnoreAndLeavesTheSittingFigureAsItWas) {
 
 TEST(Drag, HoldsTheCharacterInsideThePlayRectangle) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     h.press("characterButton");
     h.advance(0.4);
     const Vec2 corners[] = {{0, 0}, {1440, 720}, {1440, 0}, {0, 720}};
@@ -289,6 +298,7 @@ void flickBoy2OntoHome3(Harness& h) {
 
 TEST(Home, ACharacterTouchingAHomeGoesBackToItsOwnAtHomeScale) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     flickBoy2OntoHome3(h);
     h.advance(0.3);
     SceneObject& boy = h.find("boy2");
@@ -302,6 +312,7 @@ TEST(Home, ACharacterTouchingAHomeGoesBackToItsOwnAtHomeScale) {
 
 TEST(Slide, LetsGoAfterOneSecondAndTakesItsColliderBackASecondLater) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     walkTo(h, Place::Pool);
     dropOn(h, "girl1", "slider");
     auto* slide = h.find("slider").get<Collider>();
@@ -318,6 +329,7 @@ TEST(Slide, LetsGoAfterOneSecondAndTakesItsColliderBackASecondLater) {
 
 TEST(Drag, AnObjectThatIsNoCharacterOnlyMoves) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     h.press("characterButton");
     h.advance(0.4);
     SceneObject& man = h.find("man1");
@@ -350,6 +362,7 @@ class HeldThroughASwitch : public ::testing::TestWithParam<HeldCase> {};
 
 TEST_P(HeldThroughASwitch, TheCharacterKeepsItsDragAndFallsInTheShownPlace) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     h.press("upStairsButton");
     const double pressed = h->time();
     h.press("characterButton");
@@ -394,6 +407,7 @@ INSTANTIATE_TEST_SUITE_P(Table, HeldThroughASwitch,
 
 TEST(Home, AGuestSentHomeStaysInItsSlotAndLeavesWithTheGrid) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     SceneObject& boy = h.find("boy2");
     const Vec2 slot = boy.localPosition();
     // Flicked onto another guest's home: it goes to its own, into its slot, and the grid closing a fifth of
@@ -417,6 +431,7 @@ TEST(Home, AGuestSentHomeStaysInItsSlotAndLeavesWithTheGrid) {
 
 TEST(Home, TheGridSlidingInAndOutFlingsNothingItsGuestsMeet) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     h.advance(1.0);
     SceneObject& suitcase = h.find("suitcaseImage");  // on the floor where the guests' hands pass
     const Vec2 before = suitcase.worldPosition();
@@ -438,6 +453,7 @@ void sitOnTheSlide(Harness& h, const std::string& guest) {
 
 TEST(Slide, AGuestLetGoDropsIntoTheWaterAndDoesNotSitOnTheSlideAgain) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     ASSERT_NO_FATAL_FAILURE(sitOnTheSlide(h, "girl1"));
     for (int i = 0; i < 120 && bodyType(h, "girl1") == BodyType::Static; ++i) h.frame();  // let go
     int sits = 0;
@@ -458,6 +474,7 @@ TEST(Slide, AGuestLetGoDropsIntoTheWaterAndDoesNotSitOnTheSlideAgain) {
 
 TEST(Slide, AGuestTakenOffTheSlideAtOnceIsNotLetGoThereLater) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     ASSERT_NO_FATAL_FAILURE(sitOnTheSlide(h, "girl1"));
     dropOn(h, "girl1", "pianobench");  // within the slide's second
     h.advance(2.0);
@@ -469,6 +486,7 @@ class LiftHome : public ::testing::TestWithParam<Place> {};
 
 TEST_P(LiftHome, AGuestDroppedOnItGoesToItsSlotInTheGrid) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     walkTo(h, GetParam());
     SceneObject* door = h.tryFind("liftDoor", true);
     ASSERT_NE(door, nullptr);

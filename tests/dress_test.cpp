@@ -14,6 +14,7 @@
 
 using namespace hotel;
 using hotel::test::Harness;
+using hotel::test::kHotelLoading;
 
 namespace {
 
@@ -83,6 +84,7 @@ std::string piecePath(const Garment& g) { return std::string(g.character) + "/st
 TEST_P(Dressing, ThePieceTakesTheGarmentAndTheGarmentGoesHome) {
     const Garment& g = GetParam();
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     walkTo(h, g.panel);
     openGrid(h);
     const std::string slot = slotPath(g), garment = slot + "/garment";
@@ -118,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, Dressing, testing::ValuesIn(kGarments),
 
 TEST(Dressing, AGarmentOnTheWrongPieceStaysWhereTheFingerLeftIt) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     walkTo(h, "panel4");
     openGrid(h);
     const std::string slot = "panel4/dropLayer/wardrobe/slotBoyDress3";
@@ -135,6 +138,7 @@ TEST(Dressing, AGarmentOnTheWrongPieceStaysWhereTheFingerLeftIt) {
 
 TEST(Dressing, AGarmentRestsTwoSecondsInItsSlotThenCanBeTakenAgain) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     walkTo(h, "panel4");
     openGrid(h);
     const std::string slot = "panel4/dropLayer/wardrobe/slotBoyDress1", garment = slot + "/garment";
@@ -152,6 +156,7 @@ TEST(Dressing, AGarmentRestsTwoSecondsInItsSlotThenCanBeTakenAgain) {
 
 TEST(Dressing, TheRestEndsEvenWhenThePlaceIsLeftDuringIt) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     walkTo(h, "panel4");
     openGrid(h);
     const std::string garment = "panel4/dropLayer/wardrobe/slotBoyCap/garment";
@@ -163,6 +168,7 @@ TEST(Dressing, TheRestEndsEvenWhenThePlaceIsLeftDuringIt) {
 
 TEST(Dressing, ANumberPastItsCatalogueLeavesTheSittingFigureAndSaysWhich) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     walkTo(h, "panel4");
     openGrid(h);
     restaurant::Instance()->dressboy.resize(2);  // a catalogue cut short at run time
@@ -180,6 +186,7 @@ TEST(Dressing, ANumberPastItsCatalogueLeavesTheSittingFigureAndSaysWhich) {
 
 TEST(Dressing, NumbersOutsideTheRowLeaveTheSittingFigure) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     walkTo(h, "panel5");
     openGrid(h);
     // girls' shoes run to 3 and dresses from 1: neither 4 nor 0 names a sitting picture

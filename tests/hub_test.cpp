@@ -8,6 +8,7 @@
 
 using namespace hotel;
 using hotel::test::Harness;
+using hotel::test::kHotelLoading;
 
 namespace {
 
@@ -20,6 +21,7 @@ bool shown(Harness& h, const char* panel) { return h.find(std::string("Hotel/") 
 
 TEST(Hub, TheGridOpensAndClosesWithItsSound) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     auto hub = restaurant::Instance();
     ASSERT_TRUE(hub);
     EXPECT_FALSE(hub->gridOpen);
@@ -35,6 +37,7 @@ TEST(Hub, TheGridOpensAndClosesWithItsSound) {
 
 TEST(Hub, StartUpSetsTheResolutionAndSingleTouchWithoutAnAdManager) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     h.frame();
     EXPECT_FALSE(h->input().multiTouch());
     auto& app = dynamic_cast<RecordingAppServices&>(h->app());
@@ -45,6 +48,7 @@ TEST(Hub, StartUpSetsTheResolutionAndSingleTouchWithoutAnAdManager) {
 
 TEST(LeaveStep, WithTheGridClosedClicksAndSwitchesAfterExactlyOneSecond) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     h.press("upStairsButton");  // the click lands on the second of these two frames
     EXPECT_EQ(h.effects(), (std::vector<std::string>{"click"}));
     EXPECT_EQ(lastState(h, "Hotel/grid"), "");
@@ -59,6 +63,7 @@ TEST(LeaveStep, WithTheGridClosedClicksAndSwitchesAfterExactlyOneSecond) {
 
 TEST(LeaveStep, WithTheGridOpenClosesItAndBumpsOnlyTheActivePanels) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     h.press("characterButton");
     h.press("poolButton");
     auto hub = restaurant::Instance();
@@ -74,6 +79,7 @@ TEST(LeaveStep, WithTheGridOpenClosesItAndBumpsOnlyTheActivePanels) {
 
 TEST(LeaveStep, TwoPressesWithinTheSecondGiveTwoSwitches) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     h.press("upStairsButton");
     h.advance(0.5);
     h.press("poolButton");
@@ -85,6 +91,7 @@ TEST(LeaveStep, TwoPressesWithinTheSecondGiveTwoSwitches) {
 
 TEST(Reception, TheWayOutLoadsTheStreetAndComingBackGivesAFreshHub) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     h.press("characterButton");
     auto first = restaurant::Instance();
     h.press("outdoorButton");
@@ -102,6 +109,7 @@ TEST(Reception, TheWayOutLoadsTheStreetAndComingBackGivesAFreshHub) {
 
 TEST(Cafe, LeadsOnToTheCorridorAndBackDown) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     h.press("upStairsButton");
     h.advance(1.0);
     h.press("corridorButton");
@@ -119,6 +127,7 @@ TEST(Cafe, LeadsOnToTheCorridorAndBackDown) {
 
 TEST(Corridor, TheStairsShowTheCafeBeforeHidingTheCorridor) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     h.press("upStairsButton");
     h.advance(1.0);
     h.press("corridorButton");
@@ -138,6 +147,7 @@ TEST(Corridor, TheStairsShowTheCafeBeforeHidingTheCorridor) {
 
 TEST(Pool, TheWayOutPlaysNoClickButStillClosesTheGrid) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     h.press("poolButton");
     h.advance(1.0);
     h.press("characterButton");
@@ -155,6 +165,7 @@ class PianoKeys : public ::testing::TestWithParam<std::pair<int, const char*>> {
 
 TEST_P(PianoKeys, PlayTheirNoteAndLeaveTheGridAlone) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     h.press("poolButton");
     h.advance(1.0);
     h.press("characterButton");

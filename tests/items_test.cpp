@@ -17,6 +17,7 @@
 
 using namespace hotel;
 using hotel::test::Harness;
+using hotel::test::kHotelLoading;
 
 namespace {
 
@@ -91,6 +92,7 @@ class ContactRecipe : public ::testing::TestWithParam<Recipe> {};
 TEST_P(ContactRecipe, AnItemBroughtToItsTargetAppliesTheRecipe) {
     const Recipe& r = GetParam();
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     walkTo(h, r.place);
     SceneObject& item = h.find(r.item);
     const Vec2 at = topOf(h, r.target) + r.offset;
@@ -128,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Items, DragBeginStepAndEndCarryAndReleaseAnItem) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     walkTo(h, Place::Cafe);
     SceneObject& apple = h.find("apple");
     const Vec2 from = h.screenOf("apple");
@@ -164,6 +167,7 @@ TEST(Items, DragBeginStepAndEndCarryAndReleaseAnItem) {
 
 TEST(Items, ThePhoneTiltsWhenPickedUpAndStandsWhenPutDown) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     SceneObject& phone = h.find("phone");
     const Vec2 from = h.screenOf("phone");
     h->input().push({InputKind::PointerDown, from});
@@ -182,6 +186,7 @@ TEST(Items, ThePhoneTiltsWhenPickedUpAndStandsWhenPutDown) {
 
 TEST(Items, WhileCarriedTheTowelIsFoldedAndTheToolsAreKinematic) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     walkTo(h, Place::Room1);
     carry(h, "towel", topOf(h, "towelholder") + Vec2{0, 2.5f});
     h.advance(2.0);
@@ -204,6 +209,7 @@ TEST(Items, WhileCarriedTheTowelIsFoldedAndTheToolsAreKinematic) {
 
 TEST(Items, AKeyOnTheDeskIsGoneAfterASecondAndNotBefore) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     SceneObject& desk = h.find("ReceptionTableImage");
     Ref<SceneObject> key(h.find("key1"));
     carry(h, "key1", topOf(h, "ReceptionTableImage") + Vec2{2.6f, 1.5f});
@@ -240,6 +246,7 @@ void placeCharacter(Harness& h, const std::string& character, float x) {
 
 TEST(Items, FoodCarriedToTheLipsIsEatenAndFoodDroppedOnThemIsNot) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     walkTo(h, Place::Cafe);
     placeCharacter(h, "woman1", 2.0f);
     SceneObject& lips = partOf(h, "woman1", "lips");
@@ -264,6 +271,7 @@ void pickUp(Harness& h, const std::string& item) {
 
 TEST(Items, AHandTakesOneThingAndLetsGoWhenItIsPickedUp) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     placeCharacter(h, "boy1", -6.0f);
     SceneObject& hand = partOf(h, "boy1", "hand");
     SceneObject& pencil = h.find("pencilImage");
@@ -292,6 +300,7 @@ TEST(Items, AHandTakesOneThingAndLetsGoWhenItIsPickedUp) {
 
 TEST(Items, APlateTakesOneFoodAtHalfItsSize) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     walkTo(h, Place::Cafe);
     SceneObject& plate = h.find("plate (1)");
     SceneObject& cupcake = h.find("cupcake");
@@ -325,6 +334,7 @@ class Playing : public ::testing::TestWithParam<Instrument> {};
 TEST_P(Playing, TheCharacterPlaysForFourSecondsAndTheInstrumentComesBack) {
     const Instrument& in = GetParam();
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     walkTo(h, Place::Room3);
     placeCharacter(h, "man1", -6.0f);
     SceneObject& man = h.find("man1");

@@ -1,4 +1,6 @@
 // The pretend loading screens: the hotel's overlay bar and the menu's filling picture with its captions.
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "scene_flow/loading_text.h"
+#include "scene_flow/restaurant.h"
 #include "support/harness.h"
 
 namespace hotel::test {
@@ -68,6 +71,44 @@ TEST_F(HotelLoading, ARunCutShortStopsWithItAndTheNextStartsAlone) {
     overlay().setActive(true);
     EXPECT_EQ(bar(), 0.0f);
     expectOneRun();  // a leftover run would fill the bar twice as fast
+}
+
+// While the card shows it takes every touch: a tap or a drag anywhere reaches nothing under it; once it
+// has hidden itself the same touch works.
+TEST_F(HotelLoading, TheCardTakesEveryTouchUntilItHides) {
+    struct Touch {
+        const char* name;
+        std::function<void()> act;
+        std::function<bool()> happened;
+    };
+    const std::vector<Touch> touches = {
+        {"the way to the pool, bottom right", [&] { h.tapAt({1355, 645}); },
+         [&] { return h.find("Hotel/panel8").activeSelf(); }},
+        {"the grid's button", [&] { h.press("characterButton"); },
+         [&] { return h.behaviour<restaurant>("Hotel").gridOpen; }},
+        {"the stairs up", [&] { h.press("upStairsButton"); }, [&] { return h.find("Hotel/panel2").activeSelf(); }},
+        {"the phone, dragged", [&] { h.dragTo("phone", {700, 300}, 0.3); },
+         [&] { return (h.find("phone").worldPosition() - Vec2{-20.0f / 72, 60.0f / 72}).length() < 0.5f; }},
+    };
+    h.advance(0.2);
+    for (auto& t : touches) {
+        t.act();
+        h.advance(0.1);
+    }
+    h.advance(2.4 - h->time());  // a switch of places comes a second after its press
+    ASSERT_TRUE(overlay().activeSelf());
+    for (auto& t : touches) EXPECT_FALSE(t.happened()) << t.name;
+    EXPECT_TRUE(h.find("Hotel/panel1").activeSelf());
+    const auto log = h.logTexts();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Showing interstitial ad."), 0);
+
+    h.advance(0.2);  // the card has gone
+    ASSERT_FALSE(overlay().activeInTree());
+    for (std::size_t i : {std::size_t{1}, std::size_t{3}}) {
+        touches[i].act();
+        h.advance(0.1);
+        EXPECT_TRUE(touches[i].happened()) << touches[i].name;
+    }
 }
 
 // ---- The menu's loading panel ----

@@ -8,6 +8,7 @@
 
 using namespace hotel;
 using hotel::test::Harness;
+using hotel::test::kHotelLoading;
 
 namespace {
 
@@ -138,6 +139,7 @@ TEST(Street, TheWayInClicksAndLoadsTheHotelAndComingBackStartsFresh) {
     EXPECT_EQ(h->scene()->name(), "RestaurantScene");
     EXPECT_EQ(h.effects().back(), "click");
 
+    h.advance(kHotelLoading);
     h.press("outdoorButton");
     EXPECT_EQ(h->scene()->name(), "outdoorScene");
     EXPECT_FALSE(h.find("lamplight3").child(0).activeSelf());

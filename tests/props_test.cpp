@@ -15,6 +15,7 @@
 
 using namespace hotel;
 using hotel::test::Harness;
+using hotel::test::kHotelLoading;
 
 namespace {
 
@@ -60,6 +61,7 @@ protected:
 
 TEST_F(Props, FeetOnAFloorHoldTheCharacterStillAndItsColliderReturnsASecondLater) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     walkToCorridor(h);
     dropAt(h, "boy1", kOpenFloor);
     Body& body = *h.find("boy1").get<Body>();
@@ -77,6 +79,7 @@ TEST_F(Props, FeetOnAFloorHoldTheCharacterStillAndItsColliderReturnsASecondLater
 TEST_F(Props, FeetNamedOtherwiseIgnoreFloorsButNotTheStage) {
     {
         Harness h("RestaurantScene");
+        h.advance(kHotelLoading);
         h.find("girl1/stand/shoes").setName("feet");
         walkToCorridor(h);
         dropAt(h, "girl1", kOpenFloor);
@@ -85,6 +88,8 @@ TEST_F(Props, FeetNamedOtherwiseIgnoreFloorsButNotTheStage) {
     }
 
     Harness room("RestaurantScene");
+
+    room.advance(kHotelLoading);
     room.find("girl1/stand/shoes").setName("feet");
     walkToCorridor(room);
     room.press("door1Button");
@@ -97,6 +102,7 @@ TEST_F(Props, FeetNamedOtherwiseIgnoreFloorsButNotTheStage) {
 
 TEST_F(Props, TheJumperCarriesWhoeverLandsOnIt) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     walkToCorridor(h);
     auto& jumper = h.find("jumperImage");
     EXPECT_FALSE(jumper.get<AnimationPlayer>()->enabled());
@@ -114,6 +120,7 @@ TEST_F(Props, TheJumperCarriesWhoeverLandsOnIt) {
 
 TEST_F(Props, ACharacterOnTheStageSingsThroughTheRoomMicrophoneOnce) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     walkToCorridor(h);
     h.press("door3Button");
     h.press("room3");
@@ -137,6 +144,7 @@ TEST_F(Props, ACharacterOnTheStageSingsThroughTheRoomMicrophoneOnce) {
 
 TEST_F(Props, AReleasedItemIsLetThroughByTheFeetItTouchedAndNoOthers) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     walkToCorridor(h);
     dropAt(h, "boy1", kOpenFloor);
     h.advance(2.0);
@@ -168,6 +176,7 @@ TEST_F(Props, TheFishWigglesForTwoSecondsThenHoldsItsPose) {
 
 TEST_F(Props, TheCuckooCallsForTwoSecondsWhenTheCorridorFirstOpens) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     h.advance(3.0);
     SceneObject& cuckoo = h.find("panel3/dropLayer/cuckoo");
     EXPECT_TRUE(cuckoo.get<AnimationPlayer>()->enabled()) << "nothing starts in a place not yet shown";

@@ -10,6 +10,7 @@
 
 using namespace hotel;
 using hotel::test::Harness;
+using hotel::test::kHotelLoading;
 
 namespace {
 
@@ -43,6 +44,7 @@ using CorridorControls = Fresh;
 
 TEST_F(CorridorControls, LampsDimAndLightWithTheSwitchSoundEachOnItsOwn) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     walkToCorridor(h);
     const auto before = h.effects().size();
     for (const char* lamp : {"lamplightImage", "lamplightImage1", "lamplightImage2", "lamplightImage3"})
@@ -61,6 +63,7 @@ TEST_F(CorridorControls, LampsDimAndLightWithTheSwitchSoundEachOnItsOwn) {
 
 TEST_F(CorridorControls, ADoorOpensWithItsEntryAndClosesAgain) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     walkToCorridor(h);
     EXPECT_NEAR(alpha(h, "door2"), kOff, 1e-6);
     EXPECT_EQ(h.tryFind("room2", true), nullptr);
@@ -78,6 +81,7 @@ class RoomEntries : public Fresh, public ::testing::WithParamInterface<int> {};
 
 TEST_P(RoomEntries, LeadIntoTheirRoomOneSecondLater) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     const int room = GetParam();
     const char* panels[] = {"panel4", "panel5", "panel6"};
     walkToCorridor(h);
@@ -100,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RoomEntries, ::testing::Values(1, 2, 3));
 
 TEST_F(CorridorControls, LampsAndDoorsStayAsLeftAfterAVisitToARoom) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     walkIntoRoom(h, 1);
     h.press("roombtn");
     h.advance(1.0);
@@ -111,6 +116,7 @@ using Room = Fresh;
 
 TEST_F(Room, TheStageMicrophoneSpeaksOnceAfterAStageLandingAndMic1Always) {
     Harness h("RestaurantScene", std::nullopt, 5);
+    h.advance(kHotelLoading);
     walkIntoRoom(h, 2);
     const auto voices = [&] {
         int n = 0;
@@ -132,6 +138,7 @@ TEST_F(Room, TheStageMicrophoneSpeaksOnceAfterAStageLandingAndMic1Always) {
 
 TEST_F(Room, CabinDoorsPlayTheirStatesInOrderWithTheirSounds) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     walkIntoRoom(h, 1);
     auto state = [&](const char* door) { return h.find(std::string("panel4/dropLayer/") + door).get<AnimationPlayer>()->lastState(); };
     h.press("panel4/dropLayer/doorleft");
@@ -149,6 +156,7 @@ TEST_F(Room, CabinDoorsPlayTheirStatesInOrderWithTheirSounds) {
 
 TEST_F(Room, TheLockerAndTheSpotlightsToggle) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     walkIntoRoom(h, 3);
     SceneObject& open = h.find("panel6/dropLayer/doorlocker/lockerdoorOpen");
     SceneObject& closed = h.find("panel6/dropLayer/doorlocker/lockerdoorClose");
@@ -170,6 +178,7 @@ TEST_F(Room, TheLockerAndTheSpotlightsToggle) {
 
 TEST_F(Room, TapAndShowerStartAndStopTheirWaterWithTheShowerSoundEachTime) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     walkIntoRoom(h, 1);
     for (const char* control : {"panel4/dropLayer/tapButton", "panel4/dropLayer/showerButton"}) {
         auto* water = h.find(control).child(0).get<ParticleEffect>();
@@ -186,6 +195,7 @@ TEST_F(Room, TapAndShowerStartAndStopTheirWaterWithTheShowerSoundEachTime) {
 
 TEST_F(Room, DrumsBeat) {
     Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
     walkIntoRoom(h, 2);
     h.press("panel5/dropLayer/drum");
     h.press("panel5/dropLayer/drum1");

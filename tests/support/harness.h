@@ -14,6 +14,8 @@ namespace hotel::test {
 
 // The menu's controls show once its loading bar is full, about a second after the start.
 constexpr double kMenuLoading = 1.1;
+// The hotel's loading card takes every touch for its 2.5 s: whatever presses things in the hotel waits it out.
+constexpr double kHotelLoading = 2.5;
 
 // tests/fixtures/content: small scenes made to show one engine rule each.
 std::filesystem::path fixtureContent();

@@ -73,6 +73,8 @@ public:
     void recordSound(SoundRecord sound);
     // A text setting of the game from content/settings.json; `fallback` when it is absent.
     std::string setting(const std::string& key, const std::string& fallback = "") const;
+    // Changes a text setting for the rest of the run (tests try both values of a switch).
+    void setSetting(const std::string& key, std::string value) { settings_[key] = std::move(value); }
     // Native size of a picture in reference pixels; the drawing back end installs the real answer.
     std::function<Vec2(const SpriteId&)> spriteSize;
 

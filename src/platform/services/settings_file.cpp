@@ -19,6 +19,7 @@ struct KnownSetting {
 constexpr KnownSetting kKnown[] = {
     {"storeHost", Kind::Text},  // the app store's web host, for the menu's store links
     {"textureMegabytes", Kind::Text},  // the most picture memory kept for places not on screen
+    {"childFixes", Kind::Text},  // "on" or "off": the mends play-testing asked for (scene_flow/child_fixes.h)
     {"ads", Kind::Section},     // the desktop ad network (platform/ads/ad_network_settings.h)
     // The desktop consent module's answers: its status, whether a form is available, an error per step.
     {"consentStatus", Kind::Text},
