@@ -1,5 +1,7 @@
 // Scene files: templates and relative links, and refusal of a file with any problem, each named by pointer.
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,32 @@ TEST(SceneFile, ATemplateMayIncludeTemplatesAndBeOverriddenThroughThem) {
     EXPECT_EQ(h.find("nest/box2").get<test::Probe>()->target.get(), &h.find("nest/box2/inner"));
 }
 
+// Each include gets its own copy of the template with its arguments put in: the second must not see the
+// first's, a lone "${delay}" keeps its number, and an argument may name the template a child includes.
+TEST(SceneFile, TemplatesTakeArgumentsAndOverridesAddChildrenAfterTheTemplatesOwn) {
+    Harness h("engine_template_args", test::fixtureContent());
+    SceneObject& a = h.find("hall/roomA");
+    SceneObject& b = h.find("hall/roomB");
+    EXPECT_EQ(a.tag(), "room of roomB");
+    EXPECT_EQ(b.tag(), "room of roomA");
+    EXPECT_EQ(a.get<test::Probe>()->target.get(), &b);
+    EXPECT_EQ(b.get<test::Probe>()->target.get(), &a);
+    EXPECT_FLOAT_EQ(a.get<test::Probe>()->delay, 2);
+    EXPECT_FLOAT_EQ(b.get<test::Probe>()->delay, 3.5);
+    EXPECT_NE(h.tryFind("hall/roomA/fitting/inner"), nullptr);  // probe_box
+    EXPECT_NE(h.tryFind("hall/roomB/fitting/mid/leaf"), nullptr);  // probe_tree
+
+    auto names = [](SceneObject& o) {
+        std::vector<std::string> out;
+        for (auto* c : o.childList()) out.push_back(c->name());
+        return out;
+    };
+    EXPECT_EQ(names(b), (std::vector<std::string>{"fitting", "lamp", "chest"}));
+    EXPECT_EQ(names(*b.findChild("fitting")), (std::vector<std::string>{"mid", "shelf"}));
+    EXPECT_EQ(names(a), (std::vector<std::string>{"fitting"}));
+    EXPECT_EQ(h.find("hall/roomB/chest").get<test::Probe>()->target.get(), &h.find("hall/roomB/chest/inner"));
+}
+
 struct BadFile {
     const char* name;
     const char* text;
@@ -78,6 +106,8 @@ protected:
         std::ofstream(dir / "templates" / "wrap.json") << R"({"name": "wrap", "children": [{"include": "part"}]})";
         std::ofstream(dir / "templates" / "loop.json") << R"({"name": "loop", "children": [{"include": "loop"}]})";
         std::ofstream(dir / "templates" / "huge.json") << R"({"name": "huge", "rotation": 1e400})";
+        std::ofstream(dir / "templates" / "named.json") << R"({"name": "${who}", "tag": "x ${"})";
+        std::ofstream(dir / "templates" / "asked.json") << R"({"name": "${who}"})";
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 };
@@ -171,6 +201,31 @@ INSTANTIATE_TEST_SUITE_P(
                 OBJ("{\"include\": \"wrap\", \"children\": [{\"name\": \"part\", \"children\": [{\"name\": \"mid\","
                     " \"children\": [{\"name\": \"twig\"}]}]}]}"),
                 "/objects/0/children/0/children/0/children/0/name: the template has no child 'twig'"},
+        BadFile{"argumentNotGiven", OBJ("{\"include\": \"asked\"}"),
+                "/name: template 'asked' takes the argument 'who', and ", "templates/asked.json"},
+        BadFile{"argumentUnfinished", OBJ("{\"include\": \"named\", \"with\": {\"who\": \"a\"}}"),
+                "/tag: '${' starts an argument", "templates/named.json"},
+        BadFile{"argumentUnused", OBJ("{\"include\": \"asked\", \"with\": {\"who\": \"a\", \"whom\": \"b\"}}"),
+                "/objects/0/with/whom: template 'asked' has no argument 'whom'"},
+        BadFile{"argumentNotAValue", OBJ("{\"include\": \"asked\", \"with\": {\"who\": [1]}}"),
+                "/objects/0/with/who: an argument is a text, a number or true or false"},
+        BadFile{"argumentsNotAnObject", OBJ("{\"include\": \"asked\", \"with\": [\"a\"]}"),
+                "/objects/0/with: expected the template's arguments"},
+        BadFile{"argumentsWithoutInclude", OBJ("{\"name\": \"a\", \"with\": {\"who\": \"b\"}}"),
+                "/objects/0/with: \"with\" gives an included template its arguments"},
+        BadFile{"argumentsOnAnOverride",
+                OBJ("{\"include\": \"part\", \"children\": [{\"name\": \"mid\", \"with\": {\"who\": \"b\"}}]}"),
+                "/objects/0/children/0/with: \"with\" gives an included template its arguments"},
+        BadFile{"addedWithoutInclude", OBJ("{\"name\": \"a\", \"addChildren\": [{\"name\": \"b\"}]}"),
+                "/objects/0/addChildren: \"addChildren\" adds to an included template's children"},
+        BadFile{"addedNotAList", OBJ("{\"include\": \"part\", \"addChildren\": {\"name\": \"b\"}}"),
+                "/objects/0/addChildren: expected a list of objects"},
+        BadFile{"addedChildUnnamed", OBJ("{\"include\": \"part\", \"addChildren\": [{\"tag\": \"b\"}]}"),
+                "/objects/0/addChildren/0: every object needs a non-empty text 'name'"},
+        BadFile{"addedDeepChildField",
+                OBJ("{\"include\": \"part\", \"children\": [{\"name\": \"mid\", \"addChildren\": [{\"name\": \"b\","
+                    " \"components\": [{\"type\": \"Probe\", \"delay\": \"soon\"}]}]}]}"),
+                "/objects/0/children/0/addChildren/0/components/0/delay: expected a number, got string"},
         BadFile{"overrideIncludes",
                 OBJ("{\"include\": \"part\", \"children\": [{\"name\": \"mid\", \"include\": \"wrap\"}]}"),
                 "/objects/0/children/0/include: an override of an included child cannot include"}),

@@ -1,5 +1,7 @@
 #include "platform/scene_io/definition_reader.h"
 
+#include <cctype>
+
 #include "platform/scene_io/content_file.h"
 
 namespace hotel {
@@ -7,6 +9,61 @@ namespace hotel {
 using nlohmann::json;
 
 bool isPlainName(const std::string& name);
+
+namespace {
+
+bool isArgumentName(const std::string& name) {
+    if (name.empty() || name.size() > 64) return false;
+    for (unsigned char c : name)
+        if (!(std::isalnum(c) || c == '_')) return false;
+    return true;
+}
+
+bool holdsArgument(const json& v) {
+    if (v.is_string()) return v.get_ref<const std::string&>().find("${") != std::string::npos;
+    if (v.is_object() || v.is_array())
+        for (auto& e : v) if (holdsArgument(e)) return true;
+    return false;
+}
+
+// Puts the arguments into every "${name}" of the texts below `v`: a text that is one "${name}" and nothing
+// else takes the argument as it is (a number stays a number), and any other text its words. Names what it
+// used, and the pointers of uses that no argument answers (or that are not a finished "${name}").
+void putArguments(json& v, const std::map<std::string, json>& args, const std::string& ptr,
+                  std::set<std::string>& used, std::vector<std::pair<std::string, std::string>>& unanswered) {
+    if (v.is_object()) {
+        for (auto& [key, e] : v.items()) putArguments(e, args, ptr + "/" + escapePointerKey(key), used, unanswered);
+        return;
+    }
+    if (v.is_array()) {
+        for (std::size_t i = 0; i < v.size(); ++i) putArguments(v[i], args, ptr + "/" + std::to_string(i), used, unanswered);
+        return;
+    }
+    if (!v.is_string()) return;
+    const std::string text = v.get<std::string>();
+    std::string out;
+    std::size_t at = 0;
+    for (std::size_t open; (open = text.find("${", at)) != std::string::npos;) {
+        const std::size_t close = text.find('}', open);
+        std::string name = close == std::string::npos ? "" : text.substr(open + 2, close - open - 2);
+        if (!isArgumentName(name)) name.clear();
+        auto it = args.find(name);
+        if (it == args.end()) {
+            unanswered.emplace_back(ptr, name);
+            return;
+        }
+        used.insert(name);
+        if (open == 0 && close + 1 == text.size()) {
+            v = it->second;
+            return;
+        }
+        out.append(text, at, open - at).append(it->second.is_string() ? it->second.get<std::string>() : it->second.dump());
+        at = close + 1;
+    }
+    v = out.append(text, at, std::string::npos);
+}
+
+}  // namespace
 
 void DefinitionReader::error(const std::string& file, const std::string& ptr, const std::string& message) {
     ctx_.setFile(file);
@@ -47,6 +104,7 @@ std::optional<ObjectDef> DefinitionReader::read(const json& entry, const std::st
     }
     const auto tfile = templatesDir_ / (name + ".json");
     const json* doc = templateDoc(name, tfile, file, ptr + "/include");
+    if (doc) doc = withArguments(*doc, name, tfile.string(), entry, file, ptr);
     if (!doc) return std::nullopt;
     including_.insert(name);
     auto base = read(*doc, tfile.string(), "", depth);
@@ -78,11 +136,67 @@ const json* DefinitionReader::templateDoc(const std::string& name, const std::fi
     return slot.get();
 }
 
+const json* DefinitionReader::withArguments(const json& doc, const std::string& name, const std::string& tfile,
+                                            const json& entry, const std::string& file, const std::string& ptr) {
+    std::map<std::string, json> args;
+    bool ok = true;
+    if (auto w = entry.find("with"); w != entry.end()) {
+        if (!w->is_object()) {
+            error(file, ptr + "/with", "expected the template's arguments: {\"name\": value, ...}");
+            return nullptr;
+        }
+        for (auto& [key, v] : w->items()) {
+            const std::string p = ptr + "/with/" + escapePointerKey(key);
+            if (!isArgumentName(key)) {
+                error(file, p, "an argument's name is letters, digits and '_'");
+                ok = false;
+            } else if (!v.is_string() && !v.is_number() && !v.is_boolean()) {
+                error(file, p, "an argument is a text, a number or true or false");
+                ok = false;
+            } else {
+                args[key] = v;
+            }
+        }
+    }
+    auto [known, fresh] = takesArguments_.try_emplace(name, false);
+    if (fresh) known->second = holdsArgument(doc);
+    if (!ok) return nullptr;
+    if (!known->second && args.empty()) return &doc;
+
+    auto copy = std::make_unique<json>(doc);
+    std::set<std::string> used;
+    std::vector<std::pair<std::string, std::string>> unanswered;
+    putArguments(*copy, args, "", used, unanswered);
+    for (auto& [at, arg] : unanswered) {
+        error(tfile, at, arg.empty() ? "'${' starts an argument: write \"${name}\""
+                                     : "template '" + name + "' takes the argument '" + arg + "', and " + file + ":" +
+                                           (ptr.empty() ? "/" : ptr) + " gives it no value in \"with\"");
+        ok = false;
+    }
+    for (auto& [key, _] : args)
+        if (!used.count(key)) {
+            error(file, ptr + "/with/" + escapePointerKey(key), "template '" + name + "' has no argument '" + key + "'");
+            ok = false;
+        }
+    if (!ok) return nullptr;
+    expanded_.push_back(std::move(copy));
+    return expanded_.back().get();
+}
+
 void DefinitionReader::apply(ObjectDef& def, const json& entry, const std::string& file, const std::string& ptr,
                              int depth, Mode mode, bool& ok) {
     for (auto& [key, value] : entry.items()) {
         const std::string p = ptr + "/" + escapePointerKey(key);
         if (key == "include") continue;
+        if (key == "with" || key == "addChildren") {
+            // "with" was read with the include; added children come below, after the template's own.
+            if (mode == Mode::Override && (key == "addChildren" || entry.contains("include"))) continue;
+            error(file, p, key == "with" ? "\"with\" gives an included template its arguments: it needs \"include\""
+                                         : "\"addChildren\" adds to an included template's children: write them "
+                                           "in \"children\" here");
+            ok = false;
+            continue;
+        }
         if (key == "children") {
             applyChildren(def, value, file, p, depth, mode, ok);
         } else if (key == "components") {
@@ -102,6 +216,21 @@ void DefinitionReader::apply(ObjectDef& def, const json& entry, const std::strin
         }
         def.keys.try_emplace(key, Origin{&value, file, p});
     }
+    if (mode == Mode::Override)
+        if (auto more = entry.find("addChildren"); more != entry.end())
+            addChildren(def, *more, file, ptr + "/addChildren", depth, ok);
+}
+
+// Children that an override brings, after the template's: each defined in full, as in "children".
+void DefinitionReader::addChildren(ObjectDef& def, const json& list, const std::string& file, const std::string& ptr,
+                                   int depth, bool& ok) {
+    if (!list.is_array()) {
+        error(file, ptr, "expected a list of objects");
+        ok = false;
+        return;
+    }
+    def.keys.try_emplace("children", Origin{&list, file, ptr});
+    applyChildren(def, list, file, ptr, depth, Mode::Define, ok);
 }
 
 void DefinitionReader::applyChildren(ObjectDef& def, const json& list, const std::string& file,

@@ -1,5 +1,6 @@
-// Turns scene entries into object definitions: follows "include" into content/scenes/templates and lays
-// the including entry over the template, deep (children by name, components by kind, fields by name).
+// Turns scene entries into object definitions: follows "include" into content/scenes/templates, puts the
+// entry's "with" arguments into the template's "${name}"s, and lays the including entry over the template,
+// deep (children by name, components by kind, fields by name; "addChildren" after the template's own).
 #pragma once
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -40,8 +42,13 @@ private:
                        int depth, Mode mode, bool& ok);
     void applyComponents(ObjectDef& def, const nlohmann::json& list, const std::string& file,
                          const std::string& ptr, Mode mode, bool& ok);
+    void addChildren(ObjectDef& def, const nlohmann::json& list, const std::string& file, const std::string& ptr,
+                     int depth, bool& ok);
     const nlohmann::json* templateDoc(const std::string& name, const std::filesystem::path& file,
                                       const std::string& includer, const std::string& ptr);
+    const nlohmann::json* withArguments(const nlohmann::json& doc, const std::string& name,
+                                        const std::string& tfile, const nlohmann::json& entry,
+                                        const std::string& file, const std::string& ptr);
     void error(const std::string& file, const std::string& ptr, const std::string& message);
 
     LoadContext& ctx_;
@@ -49,6 +56,9 @@ private:
     // Parsed once per load; the documents never move, so origins may point into them (null: unreadable).
     std::map<std::string, std::unique_ptr<const nlohmann::json>> templates_;
     std::set<std::string> including_;
+    std::map<std::string, bool> takesArguments_;  // by template: whether any text of it holds "${"
+    // Templates with their arguments put in; as stable as the documents they were made from.
+    std::vector<std::unique_ptr<const nlohmann::json>> expanded_;
 };
 
 }  // namespace hotel
