@@ -9,6 +9,8 @@
 #include "platform/physics/collider.h"
 #include "platform/scene_io/reflect.h"
 #include "platform/ui/image.h"
+#include "play/figures.h"
+#include "play/follow_finger.h"
 #include "scene_flow/restaurant.h"
 
 namespace hotel {
@@ -87,9 +89,7 @@ void ApplicatorListener::onDragBegin(const PointerData&) {
 }
 
 void ApplicatorListener::onDragStep(const PointerData&) {
-    // Follow the finger through the main camera (orthographic, so depth plays no part); not clamped.
-    const Vec2 world = engine().camera().screenToWorld(engine().input().pointer(), engine().viewport());
-    rectTransform->object().setWorldPosition(world);
+    followFinger(engine(), rectTransform->object());  // not clamped
     object().setLastSibling();
     body()->setType(BodyType::Dynamic);
     if (named("towel")) {
@@ -116,12 +116,12 @@ void ApplicatorListener::onDragEnd(const PointerData&) {
 }
 
 bool ApplicatorListener::playsNothing(const SceneObject& character) {
-    for (std::size_t figure : {Trumpet, Guitar, Violin})
-        if (character.child(figure).activeInTree()) return false;
+    for (std::size_t played : {figure::kTrumpet, figure::kGuitar, figure::kViolin})
+        if (character.child(played).activeInTree()) return false;
     return true;
 }
 
-void ApplicatorListener::playInstrument(SceneObject& character, Figure figure,
+void ApplicatorListener::playInstrument(SceneObject& character, std::size_t figure,
                                         Sequence (ApplicatorListener::*giveBackLater)()) {
     character.child(figure).setActive(true);
     obj.reset(&character);
@@ -133,7 +133,7 @@ void ApplicatorListener::playInstrument(SceneObject& character, Figure figure,
     start((this->*giveBackLater)());
 }
 
-void ApplicatorListener::giveBack(Figure figure) {
+void ApplicatorListener::giveBack(std::size_t figure) {
     // A finger that kept dragging has carried the hidden instrument on to the player; shown there again it
     // would start the same tune at once, over and over. It comes back where its drag began.
     rectTransform->setAnchoredPosition(anchorPos);
@@ -145,17 +145,17 @@ void ApplicatorListener::giveBack(Figure figure) {
 
 Sequence ApplicatorListener::wait2() {
     co_await wait(kPlaySeconds);
-    giveBack(Trumpet);
+    giveBack(figure::kTrumpet);
 }
 
 Sequence ApplicatorListener::wait3() {
     co_await wait(kPlaySeconds);
-    giveBack(Guitar);
+    giveBack(figure::kGuitar);
 }
 
 Sequence ApplicatorListener::wait4() {
     co_await wait(kPlaySeconds);
-    giveBack(Violin);
+    giveBack(figure::kViolin);
 }
 
 void ApplicatorListener::onContactBegin(const Contact& contact) {
@@ -192,15 +192,15 @@ void ApplicatorListener::onContactBegin(const Contact& contact) {
         {[](const Self& s, const SceneObject& t) {
              return s.named("trumpet") && t.compareTag("character") && playsNothing(t);
          },
-         [](Self& s, SceneObject& t) { s.playInstrument(t, Trumpet, &Self::wait2); }},
+         [](Self& s, SceneObject& t) { s.playInstrument(t, figure::kTrumpet, &Self::wait2); }},
         {[](const Self& s, const SceneObject& t) {
              return s.named("guitar") && t.compareTag("character") && playsNothing(t);
          },
-         [](Self& s, SceneObject& t) { s.playInstrument(t, Guitar, &Self::wait3); }},
+         [](Self& s, SceneObject& t) { s.playInstrument(t, figure::kGuitar, &Self::wait3); }},
         {[](const Self& s, const SceneObject& t) {
              return s.named("violin") && t.compareTag("character") && playsNothing(t);
          },
-         [](Self& s, SceneObject& t) { s.playInstrument(t, Violin, &Self::wait4); }},
+         [](Self& s, SceneObject& t) { s.playInstrument(t, figure::kViolin, &Self::wait4); }},
     };
     for (const Row& row : rows)
         if (row.when(*this, touched)) row.then(*this, touched);

@@ -12,6 +12,7 @@
 #include "platform/core/event_list.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/rect_transform.h"
+#include "play/layers.h"
 
 namespace hotel {
 
@@ -30,8 +31,8 @@ public:
     // The picked-up phone is held tilted to the ear.
     static constexpr float kPhoneTilt = -95.0f;
     // Layers: carried (and after any contact ends), and released until one of its contacts ends.
-    static constexpr int kCarriedLayer = 5;
-    static constexpr int kReleasedLayer = 6;
+    static constexpr int kCarriedLayer = layer::kCarried;
+    static constexpr int kReleasedLayer = layer::kReleased;
 
     // Declared so that scenes may wire them; the item never raises them.
     EventList OnEnterCollider, OnExitCollider, OnStayingCollider;
@@ -56,8 +57,6 @@ public:
 
 private:
     struct HoldRow;
-    // The instruments and the figure of the character (its child) that plays each.
-    enum Figure : std::size_t { Trumpet = 6, Guitar = 7, Violin = 8 };
 
     Sequence wait2();  // the trumpet is given back
     Sequence wait3();  // the guitar is given back
@@ -69,8 +68,9 @@ private:
     void freeFromHand();
     void freeFromPlate();
     static bool playsNothing(const SceneObject& character);
-    void playInstrument(SceneObject& character, Figure figure, Sequence (ApplicatorListener::*giveBack)());
-    void giveBack(Figure figure);
+    // `figure` is the character's child that plays the instrument (play/figures.h).
+    void playInstrument(SceneObject& character, std::size_t figure, Sequence (ApplicatorListener::*giveBack)());
+    void giveBack(std::size_t figure);
     void hold(SceneObject& holder, const HoldRow& row);
 
     Ref<RectTransform> rectTransform;

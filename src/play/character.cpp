@@ -1,6 +1,8 @@
 #include "play/character.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "audio/sound_manager.h"
 #include "platform/animation/animation_player.h"
@@ -11,6 +13,8 @@
 #include "platform/physics/collider.h"
 #include "platform/scene_io/reflect.h"
 #include "platform/ui/image.h"
+#include "play/figures.h"
+#include "play/follow_finger.h"
 #include "scene_flow/restaurant.h"
 
 namespace hotel {
@@ -39,6 +43,16 @@ void Character::reflect(ClassBuilder<Character>& c) {
 HOTEL_REGISTER(Character, "Character");
 
 namespace {
+using Show = Character::Show;
+// The switches of the figures that the reactions use.
+constexpr Character::Figures kUpright{Show::On, Show::Off, Show::Off};
+constexpr Character::Figures kSit{Show::Off, Show::On, Show::Keep};
+constexpr Character::Figures kStand{Show::On, Show::Off, Show::Keep};
+constexpr Character::Figures kLieDown{Show::Off, Show::Off, Show::On};
+constexpr Character::Figures kTakeABed{Show::Off, Show::Keep, Show::On};
+// The reception desk's parent holds the guests put on the desk in this child.
+constexpr std::size_t kReceptionGuestsChild = 4;
+
 Ref<AnimationPlayer> playerOf(SceneObject& o) { return o.ref<AnimationPlayer>().label("animation player"); }
 Ref<BoxCollider> boxOf(SceneObject& o) { return o.ref<BoxCollider>().label("box collider"); }
 }  // namespace
@@ -64,14 +78,15 @@ Sequence Character::wait1() {
     }
 }
 
-void Character::showFigures(int standing, int sitting, int lying) {
-    const int wanted[] = {standing, sitting, lying};
-    for (std::size_t i = 0; i < 3; ++i)
-        if (wanted[i] >= 0) object().child(i).setActive(wanted[i] == 1);
+void Character::showFigures(const Figures& wanted) {
+    const std::pair<std::size_t, Show> figures[] = {
+        {figure::kStanding, wanted.standing}, {figure::kSitting, wanted.sitting}, {figure::kLying, wanted.lying}};
+    for (auto [child, show] : figures)
+        if (show != Show::Keep) object().child(child).setActive(show == Show::On);
 }
 
 void Character::wakeFrom(Ref<SceneObject>& overlay, bool& hubFlag, bool& ownFlag) {
-    showFigures(1, 0, 0);
+    showFigures(kUpright);
     boxOf(object())->setEnabled(true);
     boxOf(*overlay->parent())->setEnabled(true);
     overlay->setActive(false);
@@ -80,12 +95,10 @@ void Character::wakeFrom(Ref<SceneObject>& overlay, bool& hubFlag, bool& ownFlag
 }
 
 void Character::onDragStep(const PointerData&) {
-    // Follow the finger through the main camera (orthographic, so depth plays no part).
-    const Vec2 world = engine().camera().screenToWorld(engine().input().pointer(), engine().viewport());
-    rectTransform->object().setWorldPosition(world);
+    followFinger(engine(), rectTransform->object());
     body()->setType(BodyType::Kinematic);
     rectTransform->object().setLocalRotation(0);
-    showFigures(1, 0, 0);
+    showFigures(kUpright);
     if (sleep) wakeFrom(sleepCharacter, restaurant::Instance()->sleep, sleep);
     if (sleep1) wakeFrom(sleepCharacter1, restaurant::Instance()->sleep1, sleep1);
 
@@ -124,12 +137,12 @@ void Character::enterRoom(Ref<SceneObject>& roomPanel) {
 }
 
 void Character::takeBed(SceneObject& bed, bool& hubFlag, bool& ownFlag) {
-    showFigures(0, -1, 1);
+    showFigures(kTakeABed);
     body()->setConstraints(Freeze::All);
     body()->setType(BodyType::Kinematic);
     boxOf(object())->setEnabled(false);
     auto picture = bed.child(0).child(0).ref<Image>().label("sleeper picture");
-    picture->setSprite(object().child(2).ref<Image>().label("lying figure")->sprite());
+    picture->setSprite(object().child(figure::kLying).ref<Image>().label("lying figure")->sprite());
     picture->setNativeSize();
     bed.child(0).setActive(true);
     boxOf(bed)->setEnabled(false);
@@ -140,64 +153,91 @@ void Character::takeBed(SceneObject& bed, bool& hubFlag, bool& ownFlag) {
 void Character::onContactBegin(const Contact& contact) {
     if (!object().compareTag("character")) return;
     SceneObject& touched = *contact.other;
-    const std::string name = touched.name();
+    using Self = Character;
+    enum class By { Tag, Name };
+    struct Row {
+        By by;
+        std::string_view key;  // the touched object's tag or name
+        bool (*also)();        // a further test, where one is needed
+        void (*then)(Self&, SceneObject& touched);
+    };
+    // Independent tests in this order: every row whose test holds is applied, so "bed" lies the guest
+    // down and then, when the bed is free, takes it.
+    static constexpr Row rows[] = {
+        {By::Tag, "Char", nullptr, [](Self& s, SceneObject&) { s.goHome(); }},
+        {By::Name, "ReceptionTableImage", nullptr,
+         [](Self& s, SceneObject& t) { s.object().setParent(&t.parent()->child(kReceptionGuestsChild)); }},
+        {By::Name, "room1", nullptr, [](Self& s, SceneObject&) { s.enterRoom(restaurant::Instance()->panel4); }},
+        {By::Name, "room2", nullptr, [](Self& s, SceneObject&) { s.enterRoom(restaurant::Instance()->panel5); }},
+        {By::Name, "room3", nullptr, [](Self& s, SceneObject&) { s.enterRoom(restaurant::Instance()->panel6); }},
+        {By::Name, "benchCollider", nullptr, [](Self& s, SceneObject&) { s.showFigures(kSit); }},
+        {By::Name, "boundary", nullptr,
+         [](Self& s, SceneObject& t) {
+             s.showFigures(kStand);
+             s.parentObj.reset(t.parent());
+         }},
+        {By::Name, "sofa", nullptr, [](Self& s, SceneObject& t) { s.sitOn(t); }},
+        {By::Name, "chair", nullptr, [](Self& s, SceneObject& t) { s.sitOn(t); }},
+        {By::Name, "bed", nullptr,
+         [](Self& s, SceneObject&) {
+             SoundManager::Instance()->PlaySnoringSound();
+             s.showFigures(kLieDown);
+         }},
+        {By::Name, "stool", nullptr, [](Self& s, SceneObject&) { s.showFigures(kSit); }},
+        {By::Name, "comode", nullptr,
+         [](Self& s, SceneObject&) {
+             s.showFigures(kSit);
+             SoundManager::Instance()->PlayFartingSound();
+         }},
+        {By::Name, "pirate", nullptr,
+         [](Self& s, SceneObject& t) {
+             s.showFigures(kSit);
+             playerOf(t)->play("pirate");
+             s.object().setParent(&t.child(0));
+             s.body()->setType(BodyType::Static);
+         }},
+        {By::Name, "slider", nullptr,
+         [](Self& s, SceneObject&) {
+             s.showFigures(kSit);
+             s.body()->setType(BodyType::Static);
+             s.start(s.wait());
+         }},
+        {By::Name, "pianobench", nullptr,
+         [](Self& s, SceneObject& t) {
+             s.showFigures(kSit);
+             SceneObject& music = t.child(0);
+             music.ref<AudioSource>().label("bench music")->play();
+             music.ref<ParticleEffect>().label("bench sparkles")->play();
+             s.object().setParent(&t);
+         }},
+        {By::Name, "bed", [] { return !restaurant::Instance()->sleep; },
+         [](Self& s, SceneObject& t) { s.takeBed(t, restaurant::Instance()->sleep, s.sleep); }},
+        {By::Name, "bed (1)", [] { return !restaurant::Instance()->sleep1; },
+         [](Self& s, SceneObject& t) { s.takeBed(t, restaurant::Instance()->sleep1, s.sleep1); }},
+        {By::Name, "swimmerImage", nullptr,
+         [](Self& s, SceneObject& t) {
+             s.object().setParent(&t.child(0));
+             playerOf(t)->setEnabled(true);
+         }},
+    };
+    for (const Row& row : rows) {
+        const bool keyed = row.by == By::Tag ? touched.compareTag(row.key) : touched.name() == row.key;
+        if (keyed && (!row.also || row.also())) row.then(*this, touched);
+    }
+}
 
-    if (touched.compareTag("Char")) {
-        playerOf(object())->setEnabled(true);
-        rectTransform->object().setLocalScale({kHomeScale, kHomeScale});
-        object().setParent(orgParent.operator->());
-        holdAtHome();
-        start(wait2());
-    }
-    if (name == "ReceptionTableImage") object().setParent(&touched.parent()->child(4));
-    if (name == "room1") enterRoom(restaurant::Instance()->panel4);
-    if (name == "room2") enterRoom(restaurant::Instance()->panel5);
-    if (name == "room3") enterRoom(restaurant::Instance()->panel6);
-    if (name == "benchCollider") showFigures(0, 1, -1);
-    if (name == "boundary") {
-        showFigures(1, 0, -1);
-        parentObj.reset(touched.parent());
-    }
-    if (name == "sofa" || name == "chair") {
-        showFigures(0, 1, -1);
-        body()->setType(BodyType::Static);
-        object().setParent(&touched);
-    }
-    if (name == "bed") {
-        SoundManager::Instance()->PlaySnoringSound();
-        showFigures(0, 0, 1);
-    }
-    if (name == "stool") showFigures(0, 1, -1);
-    if (name == "comode") {
-        showFigures(0, 1, -1);
-        SoundManager::Instance()->PlayFartingSound();
-    }
-    if (name == "pirate") {
-        showFigures(0, 1, -1);
-        playerOf(touched)->play("pirate");
-        object().setParent(&touched.child(0));
-        body()->setType(BodyType::Static);
-    }
-    if (name == "slider") {
-        showFigures(0, 1, -1);
-        body()->setType(BodyType::Static);
-        start(wait());
-    }
-    if (name == "pianobench") {
-        showFigures(0, 1, -1);
-        SceneObject& music = touched.child(0);
-        music.ref<AudioSource>().label("bench music")->play();
-        music.ref<ParticleEffect>().label("bench sparkles")->play();
-        object().setParent(&touched);
-    }
-    if (name == "bed" && !restaurant::Instance()->sleep)
-        takeBed(touched, restaurant::Instance()->sleep, sleep);
-    if (name == "bed (1)" && !restaurant::Instance()->sleep1)
-        takeBed(touched, restaurant::Instance()->sleep1, sleep1);
-    if (name == "swimmerImage") {
-        object().setParent(&touched.child(0));
-        playerOf(touched)->setEnabled(true);
-    }
+void Character::goHome() {
+    playerOf(object())->setEnabled(true);
+    rectTransform->object().setLocalScale({kHomeScale, kHomeScale});
+    object().setParent(orgParent.operator->());
+    holdAtHome();
+    start(wait2());
+}
+
+void Character::sitOn(SceneObject& seat) {
+    showFigures(kSit);
+    body()->setType(BodyType::Static);
+    object().setParent(&seat);
 }
 
 // The home holds its guest in its slot, upright, as it held it at the start: the body stays dynamic but

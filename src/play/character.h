@@ -39,12 +39,20 @@ public:
     void onDragEnd(const PointerData&) override;
     void onContactBegin(const Contact& contact) override;
 
+    // What a switch of the figures does to each: show it, hide it or leave it as it is.
+    enum class Show { Off, On, Keep };
+    struct Figures {
+        Show standing, sitting, lying;
+    };
+
 private:
     Sequence wait1();  // closes the grid a fifth of a second after a drag begins
     Sequence wait();   // lets go of the slide
     Sequence wait2();  // the welcome home ends
     Ref<Body> body();
-    void showFigures(int standing, int sitting, int lying);  // 1 shows, 0 hides, -1 leaves as it is
+    void showFigures(const Figures& wanted);
+    void goHome();
+    void sitOn(SceneObject& seat);
     void wakeFrom(Ref<SceneObject>& overlay, bool& hubFlag, bool& ownFlag);
     void takeBed(SceneObject& bed, bool& hubFlag, bool& ownFlag);
     void enterRoom(Ref<SceneObject>& roomPanel);

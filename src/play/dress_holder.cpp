@@ -8,6 +8,8 @@
 #include "platform/physics/contact.h"
 #include "platform/scene_io/reflect.h"
 #include "platform/ui/image.h"
+#include "play/figures.h"
+#include "play/follow_finger.h"
 #include "scene_flow/restaurant.h"
 
 namespace hotel {
@@ -27,7 +29,8 @@ HOTEL_REGISTER(DressHolder, "DressHolder");
 // One garment kind: which item it is, what it fits, and where its sitting picture comes from.
 struct DressHolder::Row {
     enum class Fits { Name, Tag };
-    enum class Sitting { None, Shoes = 1, Dress = 2 };  // the child of the sitting figure that shows it
+    // The child of the sitting figure that shows it.
+    enum class Sitting : std::size_t { None, Shoes = figure::kSittingShoes, Dress = figure::kSittingDress };
 
     const char* itemTag;
     Fits fits;
@@ -76,9 +79,7 @@ Ref<Image> imageOf(SceneObject& o, const char* what) { return o.ref<Image>().lab
 void DressHolder::onStart() { rectTransform.reset(object().get<RectTransform>()); }
 
 void DressHolder::onDragStep(const PointerData&) {
-    // Follow the finger through the main camera (orthographic, so depth plays no part).
-    const Vec2 world = engine().camera().screenToWorld(engine().input().pointer(), engine().viewport());
-    rectTransform->object().setWorldPosition(world);
+    followFinger(engine(), rectTransform->object());
     imageOf(object(), "own image")->setColor(color);
     object().ref<BoxCollider>().label("own box collider")->setEnabled(true);
     imageOf(*origParent, "slot image")->setEnabled(false);
@@ -130,7 +131,7 @@ void DressHolder::setSittingPicture(const Row& row, SceneObject& touched) {
     }
     SceneObject* character = touched.parent() ? touched.parent()->parent() : nullptr;
     if (!character) throw BrokenReference("character of the touched piece", false);
-    SceneObject& sittingPiece = character->child(1).child(static_cast<std::size_t>(row.sitting));
+    SceneObject& sittingPiece = character->child(figure::kSitting).child(static_cast<std::size_t>(row.sitting));
     imageOf(sittingPiece, "sitting piece image")->setSprite(catalogue[entry]);
 }
 
