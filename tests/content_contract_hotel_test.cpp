@@ -10,9 +10,12 @@
 #include "platform/particles/particle_effect.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
+#include "platform/scene_io/layer_names.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "app/paths.h"
 #include "play/dress_holder.h"
+#include "play/layers.h"
 #include "play/triggerfloor.h"
 #include "scene_flow/restaurant.h"
 #include "support/harness.h"
@@ -274,6 +277,20 @@ TEST_F(HotelContent, EveryGarmentWaitsInItsSlotWithTheNumberOfItsSittingPicture)
         {"boycap", 1},  {"girlcap", 1}, {"femalecap", 1},  {"malecap", 1}, {"boyshoe", 4},
         {"girlshoe", 3}, {"femaleshoe", 3}, {"maleshoe", 3}};
     EXPECT_EQ(garments, expected);
+}
+
+// The code's names for the layers are physics.json's, with the same numbers; and the scenes, which write
+// the names, put the lift homes and the guests where the code and the pair lists expect them.
+TEST_F(HotelContent, TheLayersThatTheCodeNamesAreThoseOfPhysicsJson) {
+    const LayerNames code{{"carried", layer::kCarried},   {"released", layer::kReleased},
+                          {"forItems", layer::kForItems}, {"pieces", layer::kPieces},
+                          {"garments", layer::kGarments}, {"feet", layer::kFeet},
+                          {"guests", layer::kGuests},     {"liftHomes", layer::kLiftHomes},
+                          {"handsAndLips", layer::kHandsAndLips}};
+    EXPECT_EQ(loadLayerNames(contentDir() / "physics.json"), code);
+    EXPECT_EQ(h.find("Hotel/panel4/dropLayer/liftDoor").layer(), layer::kLiftHomes);
+    EXPECT_EQ(h.find("boy1").layer(), layer::kGuests);
+    EXPECT_EQ(h.find("Hotel/panel4/dropLayer/wardrobe/slotBoyCap/garment").layer(), layer::kGarments);
 }
 
 }  // namespace

@@ -172,6 +172,14 @@ TEST(Layers, TheTableFileListsThePairsThatDoNotCollide) {
         {"{\"collide\": []}", "/collide: unknown key"},
         {"{\"noCollision\": [[5, 9], [31, 0]], \"touchOnly\": [[5, 40]]}", "/touchOnly/0/1: a layer is a whole"},
         {"{\"noCollision\": [[5, 9]", "/: not valid JSON"},
+        {"{\"layers\": {\"items\": 5, \"coats\": 9}, \"noCollision\": [[\"items\", \"coats\"], [31, 0]]}", nullptr},
+        {"{\"layers\": {\"items\": 5}, \"noCollision\": [[\"items\", \"ghosts\"]]}",
+         "/noCollision/0/1: no layer named 'ghosts' in physics.json (it names items)"},
+        {"{\"layers\": {\"items\": 5, \"more\": 5}, \"noCollision\": [[5, 9]]}",
+         "/layers/more: layer 5 is already named 'items'"},
+        {"{\"layers\": {\"items\": 40}}", "/layers/items: a layer is a whole number from 0 to 31"},
+        {"{\"layers\": {\"5\": 5}}", "/layers/5: a layer's name starts with a letter"},
+        {"{\"layers\": [5]}", "/layers: expected the layers' names"},
     };
     for (const Case& c : cases) {
         std::ofstream(dir / "physics.json") << c.text;

@@ -183,6 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"templateEscape", OBJ("{\"include\": \"../bad\"}"), "/objects/0/include: expected the plain name"},
         BadFile{"hugeNumber", OBJ("{\"name\": \"a\", \"rotation\": 1e400}"), "/: not valid JSON"},
         BadFile{"hugeNumberInTemplate", OBJ("{\"include\": \"huge\"}"), "/: not valid JSON", "templates/huge.json"},
+        BadFile{"layerUnknownName", OBJ("{\"name\": \"a\", \"layer\": \"ghosts\"}"),
+                "/objects/0/layer: no layer named 'ghosts' in physics.json"},
         BadFile{"layerWraps", OBJ("{\"name\": \"a\", \"layer\": 4294967301}"), "/objects/0/layer: a layer is"},
         BadFile{"includeLoop", OBJ("{\"include\": \"loop\"}"), "/children/0/include: template 'loop' includes itself",
                 "templates/loop.json"},

@@ -8,15 +8,11 @@
 #include "platform/physics/contact.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene_io/reflect.h"
+#include "play/layers.h"
 
 namespace hotel {
 
 HOTEL_REGISTER(Triggerfloor, "Triggerfloor");
-
-namespace {
-// Layer of a draggable item from its release until one of its contacts ends.
-constexpr int kReleasedItemLayer = 6;
-}  // namespace
 
 SceneObject& Triggerfloor::character() {
     SceneObject* legs = object().parent();
@@ -37,7 +33,7 @@ void Triggerfloor::onTriggerBegin(const Contact& contact) {
         character().setParent(&touched);
         touched.ref<AnimationPlayer>().label("jumper animation player")->setEnabled(true);
     }
-    if (touched.layer() == kReleasedItemLayer) {
+    if (touched.layer() == layer::kReleased) {  // an item let go, until a contact of it ends
         auto theirs = touched.ref<Collider>().label("touched collider");
         auto mine = object().ref<Collider>().label("foot trigger collider");
         PhysicsWorld::of(engine())->ignore(*theirs, *mine);

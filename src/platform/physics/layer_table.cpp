@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/scene_io/content_file.h"
+#include "platform/scene_io/layer_names.h"
 
 namespace hotel {
 
@@ -52,8 +53,9 @@ LayerTable LayerTable::load(const std::filesystem::path& file, std::vector<std::
         return table;
     }
     for (auto& [key, _] : doc.items())
-        if (key != "noCollision" && key != "touchOnly")
+        if (key != "noCollision" && key != "touchOnly" && key != "layers")
             fail(std::string("/").append(escapePointerKey(key)), "unknown key '" + key + "'");
+    const LayerNames names = readLayerNames(doc, name, errors);
     LayerTable read;
     auto readPairs = [&](const std::string& key, auto apply) {
         if (!doc.contains(key)) return;
@@ -66,9 +68,9 @@ LayerTable LayerTable::load(const std::filesystem::path& file, std::vector<std::
                 fail(p, "expected a pair [layer, layer]");
                 continue;
             }
-            const auto a = wholeNumberIn(pair[0], 0, kLayers - 1), b = wholeNumberIn(pair[1], 0, kLayers - 1);
+            const auto a = layerOf(pair[0], names), b = layerOf(pair[1], names);
             for (std::size_t k = 0; k < 2; ++k)
-                if (!(k ? b : a)) fail(p + "/" + std::to_string(k), "a layer is a whole number from 0 to 31");
+                if (!(k ? b : a)) fail(p + "/" + std::to_string(k), notALayer(pair[k], names));
             if (a && b) apply(*a, *b);
         }
     };

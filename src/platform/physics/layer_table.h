@@ -22,7 +22,8 @@ public:
     bool touchOnly(int a, int b) const;
     void setTouchOnly(int a, int b, bool only);
 
-    // Reads {"noCollision": [[a, b], ...], "touchOnly": [[a, b], ...]}; every pair not in the first list collides. A missing file is the
+    // Reads {"layers": {"name": n, ...}, "noCollision": [[a, b], ...], "touchOnly": [[a, b], ...]}, a layer
+    // written as its number or its name; every pair not in the first list collides. A missing file is the
     // all-colliding table; problems come back as "file:/pointer: message" and leave the table as it was.
     static LayerTable load(const std::filesystem::path& file, std::vector<std::string>& errors);
 

@@ -12,6 +12,7 @@
 #include "platform/scene_io/content_file.h"
 #include "platform/scene_io/definition_reader.h"
 #include "platform/scene_io/field_json.h"
+#include "platform/scene_io/layer_names.h"
 #include "platform/scene_io/load_context.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/scene_io/registry.h"
@@ -32,8 +33,8 @@ namespace {
 // Makes objects from definitions; the reader has already resolved templates and overrides.
 class SceneBuilderImpl {
 public:
-    SceneBuilderImpl(LoadContext& ctx, std::filesystem::path scenesDir)
-        : ctx_(ctx), reader_(ctx, std::move(scenesDir) / "templates") {}
+    SceneBuilderImpl(LoadContext& ctx, const std::filesystem::path& scenesDir)
+        : ctx_(ctx), reader_(ctx, scenesDir / "templates"), layers_(loadLayerNames(scenesDir / ".." / "physics.json")) {}
 
     std::unique_ptr<SceneObject> object(const json& j, const std::string& file, const std::string& ptr) {
         auto def = reader_.read(j, file, ptr, 1);
@@ -70,8 +71,8 @@ private:
                 if (v.is_string()) obj->setTag(v.get<std::string>());
                 else c.error(o.pointer, "expected a text");
             } else if (key == "layer") {
-                if (auto layer = wholeNumberIn(v, 0, 31)) obj->setLayer(*layer);
-                else c.error(o.pointer, "a layer is a whole number from 0 to 31");
+                if (auto layer = layerOf(v, layers_)) obj->setLayer(*layer);
+                else c.error(o.pointer, notALayer(v, layers_));
             } else if (key == "active") {
                 if (v.is_boolean()) obj->setActive(v.get<bool>());
                 else c.error(o.pointer, "expected true or false");
@@ -139,6 +140,7 @@ private:
 
     LoadContext& ctx_;
     DefinitionReader reader_;
+    LayerNames layers_;  // the content's physics.json names its layers for scenes to use
 };
 
 void collectWhole(SceneObject& o, const std::vector<std::string_view>& names, std::size_t depth,
