@@ -481,6 +481,23 @@ TEST(Slide, AGuestTakenOffTheSlideAtOnceIsNotLetGoThereLater) {
     EXPECT_EQ(h.find("girl1").parent()->name(), "pianobench");
 }
 
+// The child leaves the pool at once while a guest is on the slide: hiding the pool must not strand the slide
+// with its collider off, so that the next guest can use it again.
+TEST(Slide, LeavingThePoolAtOnceLeavesTheSlideWhole) {
+    Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
+    ASSERT_NO_FATAL_FAILURE(sitOnTheSlide(h, "girl1"));
+    h.press("backButton");
+    h.advance(3.0);
+    ASSERT_FALSE(h.find("Hotel/panel8").activeSelf());
+    walkTo(h, Place::Pool);
+    EXPECT_TRUE(h.find("slider").get<Collider>()->enabled());
+    ASSERT_NO_FATAL_FAILURE(dropOn(h, "boy1", "slider"));
+    for (int i = 0; i < 120 && bodyType(h, "boy1") != BodyType::Static; ++i) h.frame();
+    EXPECT_EQ(bodyType(h, "boy1"), BodyType::Static) << "the slide takes no guest";
+    EXPECT_TRUE(h.errors().empty()) << h.errors().front();
+}
+
 // The lift home at the top right of every place: a guest dropped on it goes home without a flick.
 class LiftHome : public ::testing::TestWithParam<Place> {};
 

@@ -363,6 +363,27 @@ TEST_P(Playing, TheCharacterPlaysForFourSecondsAndTheInstrumentComesBack) {
     EXPECT_TRUE(h.errors().empty()) << h.errors().front();
 }
 
+// The child leaves the room while the guest plays: hiding the room must not strand the instrument hidden,
+// nor the guest playing for good.
+TEST_P(Playing, LeavingTheRoomWhileItPlaysStillGivesItBack) {
+    const Instrument& in = GetParam();
+    Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
+    walkTo(h, Place::Room3);
+    placeCharacter(h, "man1", -6.0f);
+    SceneObject& man = h.find("man1");
+    SceneObject& item = h.find(in.name);
+    carry(h, in.name, man.worldPosition());
+    ASSERT_TRUE(man.child(in.figure).activeSelf());
+    h.press("roombtn");
+    h.advance(ApplicatorListener::kPlaySeconds + 0.5);
+    ASSERT_FALSE(h.find("Hotel/panel6").activeSelf());
+    EXPECT_FALSE(man.child(in.figure).activeSelf());
+    EXPECT_TRUE(item.get<Image>()->enabled());
+    EXPECT_TRUE(item.get<BoxCollider>()->enabled());
+    EXPECT_TRUE(h.errors().empty()) << h.errors().front();
+}
+
 INSTANTIATE_TEST_SUITE_P(Instruments, Playing,
                          ::testing::Values(Instrument{"trumpet", 6, "guitar"}, Instrument{"guitar", 7, "violin"},
                                            Instrument{"violin", 8, "trumpet"}),

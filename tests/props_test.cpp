@@ -76,6 +76,22 @@ TEST_F(Props, FeetOnAFloorHoldTheCharacterStillAndItsColliderReturnsASecondLater
     EXPECT_NEAR(h.find("boy1").worldPosition().y, at.y, 1e-3);
 }
 
+// Leaving the corridor within the second after a landing must not leave the guest's box collider off.
+TEST_F(Props, LeavingThePlaceAtOnceAfterALandingStillGivesTheColliderBack) {
+    Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
+    walkToCorridor(h);
+    dropAt(h, "boy1", kOpenFloor);
+    h.press("dwnStairButton");  // while the guest falls: the corridor goes within the second after it lands
+    Body& body = *h.find("boy1").get<Body>();
+    ASSERT_TRUE(until(h, 0.9, [&] { return body.constraints() == Freeze::All; }));
+    auto& box = *h.find("boy1").get<BoxCollider>();
+    box.setEnabled(false);  // as a bed leaves it
+    h.advance(2.0);
+    ASSERT_FALSE(h.find("Hotel/panel3").activeSelf());
+    EXPECT_TRUE(box.enabled());
+}
+
 TEST_F(Props, FeetNamedOtherwiseIgnoreFloorsButNotTheStage) {
     {
         Harness h("RestaurantScene");
@@ -186,6 +202,16 @@ TEST_F(Props, TheCuckooCallsForTwoSecondsWhenTheCorridorFirstOpens) {
     h.advance(0.3);
     EXPECT_FALSE(cuckoo.get<AnimationPlayer>()->enabled());
     EXPECT_NEAR(cuckoo.localPosition().y, 130.0f / kPixelsPerUnit, 0.05f) << "back inside the clock";
+}
+
+TEST_F(Props, TheCuckooStopsCallingAlsoWhenTheCorridorIsLeftAtOnce) {
+    Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
+    walkToCorridor(h);
+    h.press("dwnStairButton");
+    h.advance(3.0);
+    ASSERT_FALSE(h.find("Hotel/panel3").activeSelf());
+    EXPECT_FALSE(h.find("panel3/dropLayer/cuckoo").get<AnimationPlayer>()->enabled()) << "it would call for ever";
 }
 
 TEST_F(Props, APendulumSwingsAtItsSpeedAndTurnsOnlyAfterPassingATurningPoint) {

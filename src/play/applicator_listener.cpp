@@ -122,7 +122,7 @@ bool ApplicatorListener::playsNothing(const SceneObject& character) {
 }
 
 void ApplicatorListener::playInstrument(SceneObject& character, std::size_t figure,
-                                        Sequence (ApplicatorListener::*giveBackLater)()) {
+                                        Sequence (*giveBackLater)(Ref<ApplicatorListener>)) {
     character.child(figure).setActive(true);
     obj.reset(&character);
     imageOf(object())->setEnabled(false);
@@ -130,7 +130,7 @@ void ApplicatorListener::playInstrument(SceneObject& character, std::size_t figu
     rectTransform->setAnchoredPosition(anchorPos);
     body()->setConstraints(Freeze::All);
     object().setParent(&*parentObj);
-    start((this->*giveBackLater)());
+    runOnHub(*this, giveBackLater(Ref<ApplicatorListener>(this)));
 }
 
 void ApplicatorListener::giveBack(std::size_t figure) {
@@ -143,19 +143,22 @@ void ApplicatorListener::giveBack(std::size_t figure) {
     obj->child(figure).setActive(false);
 }
 
-Sequence ApplicatorListener::wait2() {
+Sequence ApplicatorListener::wait2(Ref<ApplicatorListener> self) {
+    self.label("played instrument");
     co_await wait(kPlaySeconds);
-    giveBack(figure::kTrumpet);
+    self->giveBack(figure::kTrumpet);
 }
 
-Sequence ApplicatorListener::wait3() {
+Sequence ApplicatorListener::wait3(Ref<ApplicatorListener> self) {
+    self.label("played instrument");
     co_await wait(kPlaySeconds);
-    giveBack(figure::kGuitar);
+    self->giveBack(figure::kGuitar);
 }
 
-Sequence ApplicatorListener::wait4() {
+Sequence ApplicatorListener::wait4(Ref<ApplicatorListener> self) {
+    self.label("played instrument");
     co_await wait(kPlaySeconds);
-    giveBack(figure::kViolin);
+    self->giveBack(figure::kViolin);
 }
 
 void ApplicatorListener::onContactBegin(const Contact& contact) {

@@ -58,9 +58,10 @@ public:
 private:
     struct HoldRow;
 
-    Sequence wait2();  // the trumpet is given back
-    Sequence wait3();  // the guitar is given back
-    Sequence wait4();  // the violin is given back
+    // The trumpet, the guitar, the violin given back; they run on the hub.
+    static Sequence wait2(Ref<ApplicatorListener> self);
+    static Sequence wait3(Ref<ApplicatorListener> self);
+    static Sequence wait4(Ref<ApplicatorListener> self);
 
     Ref<Body> body();
     bool named(std::string_view name) const { return object().name() == name; }
@@ -69,7 +70,7 @@ private:
     void freeFromPlate();
     static bool playsNothing(const SceneObject& character);
     // `figure` is the character's child that plays the instrument (play/figures.h).
-    void playInstrument(SceneObject& character, std::size_t figure, Sequence (ApplicatorListener::*giveBack)());
+    void playInstrument(SceneObject& character, std::size_t figure, Sequence (*giveBack)(Ref<ApplicatorListener>));
     void giveBack(std::size_t figure);
     void hold(SceneObject& holder, const HoldRow& row);
 

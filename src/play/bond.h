@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/core/behaviour.h"
+#include "platform/core/ref.h"
 
 namespace hotel {
 
@@ -17,7 +18,7 @@ public:
     void onStart() override;
 
 private:
-    Sequence wait();
+    static Sequence wait(Ref<bond> self);  // runs on the hub
 };
 
 }  // namespace hotel

@@ -200,7 +200,7 @@ void Character::onContactBegin(const Contact& contact) {
          [](Self& s, SceneObject&) {
              s.showFigures(kSit);
              s.body()->setType(BodyType::Static);
-             s.start(s.wait());
+             runOnHub(s, wait(Ref<Character>(&s)));
          }},
         {By::Name, "pianobench", nullptr,
          [](Self& s, SceneObject& t) {
@@ -250,21 +250,25 @@ void Character::holdAtHome() {
     body()->setVelocity({0, 0});
 }
 
-Sequence Character::wait() {
-    const Vec2 seat = object().worldPosition();
+Sequence Character::wait(Ref<Character> self) {
+    self.label("slide rider");
+    const Vec2 seat = self->object().worldPosition();
     co_await hotel::wait(1.0);
-    slider->ref<Collider>().label("slide collider")->setEnabled(false);
+    Character& rider = *self;
+    auto slide = rider.slider->ref<Collider>().label("slide collider");
+    slide->setEnabled(false);
     // Still sitting where it landed (not taken away by a finger meanwhile)?
-    const bool seated = body()->type() == BodyType::Static && (object().worldPosition() - seat).length() < 1e-3f;
-    body()->setType(BodyType::Dynamic);
+    const bool seated =
+        rider.body()->type() == BodyType::Static && (rider.object().worldPosition() - seat).length() < 1e-3f;
+    rider.body()->setType(BodyType::Dynamic);
     // Let go at the foot of the chute, at rest: dropped straight down from the seat it would land on the
     // edge of the pool under the slide and sit on the seat again when it comes back, for ever.
-    if (SceneObject* exit = slider->findChild("exit"); exit && seated) {
-        object().setWorldPosition(exit->worldPosition());
-        body()->setVelocity({0, 0});
+    if (SceneObject* exit = rider.slider->findChild("exit"); exit && seated) {
+        rider.object().setWorldPosition(exit->worldPosition());
+        rider.body()->setVelocity({0, 0});
     }
     co_await hotel::wait(1.0);
-    slider->ref<Collider>().label("slide collider")->setEnabled(true);
+    slide->setEnabled(true);
 }
 
 Sequence Character::wait2() {

@@ -47,7 +47,7 @@ public:
 
 private:
     Sequence wait1();  // closes the grid a fifth of a second after a drag begins
-    Sequence wait();   // lets go of the slide
+    static Sequence wait(Ref<Character> self);  // lets go of the slide; runs on the hub
     Sequence wait2();  // the welcome home ends
     Ref<Body> body();
     void showFigures(const Figures& wanted);

@@ -138,8 +138,7 @@ void DressHolder::setSittingPicture(const Row& row, SceneObject& touched) {
 void DressHolder::startWait() {
     // The rest is kept by the hub, which is never hidden: a place left within the two seconds would
     // otherwise stop the wait with the garment and leave it locked in its slot for good.
-    if (auto hub = restaurant::Instance()) hub->start(wait(Ref<DressHolder>(this)));
-    else start(wait(Ref<DressHolder>(this)));
+    runOnHub(*this, wait(Ref<DressHolder>(this)));
 }
 
 Sequence DressHolder::wait(Ref<DressHolder> self) {

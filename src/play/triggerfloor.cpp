@@ -8,6 +8,7 @@
 #include "platform/physics/contact.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene_io/reflect.h"
+#include "scene_flow/restaurant.h"
 #include "play/layers.h"
 
 namespace hotel {
@@ -27,7 +28,7 @@ void Triggerfloor::onTriggerBegin(const Contact& contact) {
 
     if (feet && touched.compareTag("floor")) {
         character().ref<Body>().label("character body")->setConstraints(Freeze::All);
-        start(wait());
+        runOnHub(*this, wait(Ref<Triggerfloor>(this)));
     }
     if (feet && touched.name() == "jumperImage") {
         character().setParent(&touched);
@@ -45,9 +46,10 @@ void Triggerfloor::onTriggerBegin(const Contact& contact) {
     }
 }
 
-Sequence Triggerfloor::wait() {
+Sequence Triggerfloor::wait(Ref<Triggerfloor> self) {
+    self.label("foot trigger");
     co_await hotel::wait(kColliderBackSeconds);
-    character().ref<BoxCollider>().label("character box collider")->setEnabled(true);
+    self->character().ref<BoxCollider>().label("character box collider")->setEnabled(true);
 }
 
 }  // namespace hotel

@@ -23,7 +23,7 @@ public:
 
 private:
     SceneObject& character();  // the foot trigger's parent's parent
-    Sequence wait();
+    static Sequence wait(Ref<Triggerfloor> self);  // the box collider back on; runs on the hub
 };
 
 }  // namespace hotel

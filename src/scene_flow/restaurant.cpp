@@ -64,6 +64,11 @@ Sequence switchPanelsAfterASecond(std::vector<PanelSwitch> steps) {
     for (const PanelSwitch& step : steps) (restaurant::Instance().operator->()->*step.panel)->setActive(step.show);
 }
 
+void runOnHub(Behaviour& owner, Sequence sequence) {
+    if (auto hub = restaurant::Instance()) hub->start(std::move(sequence));
+    else owner.start(std::move(sequence));
+}
+
 void leavePlace(bool click) {
     if (click) SoundManager::Instance()->PlayClickSound();
     if (!restaurant::Instance()->gridOpen) return;

@@ -55,6 +55,11 @@ struct PanelSwitch {
 };
 Sequence switchPanelsAfterASecond(std::vector<PanelSwitch> steps);
 
+// Runs a sequence on the hub, which is never hidden, so that leaving a place cannot stop it half done (a
+// collider left off, an instrument never given back). With no hub it runs on `owner`. The sequence must
+// reach its objects through weak links, since it can outlive them.
+void runOnHub(Behaviour& owner, Sequence sequence);
+
 // Plays an animation state on an object's animation player (a missing player stops the caller).
 void playState(SceneObject& object, const std::string& state);
 
