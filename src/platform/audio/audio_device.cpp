@@ -8,6 +8,7 @@
 #include <cassert>
 
 #include "platform/audio/clip.h"
+#include "platform/audio/quiet_stderr.h"
 
 namespace hotel {
 
@@ -25,12 +26,15 @@ AudioDevice::AudioDevice(Log& log, std::function<double()> clock, AudioOptions o
         return;
     }
     const char* name = options_.deviceName.empty() ? nullptr : options_.deviceName.c_str();
-    device_.reset(alcOpenDevice(name));
+    {
+        const QuietStderr quiet;
+        device_.reset(alcOpenDevice(name));
+        if (device_) context_.reset(alcCreateContext(device_.get(), nullptr));
+    }
     if (!device_) {
         goSilent(name ? "no sound device named '" + options_.deviceName + "'" : std::string("no sound device"));
         return;
     }
-    context_.reset(alcCreateContext(device_.get(), nullptr));
     if (!context_ || alcMakeContextCurrent(context_.get()) == ALC_FALSE) {
         goSilent("the sound device gave no context");
         return;
