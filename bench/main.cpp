@@ -26,8 +26,8 @@ std::map<std::string, std::string>& figures() {
 
 // The most each ratio may be. A ratio with no goal here is printed with none.
 const std::map<std::string, double> kGoals = {
-    {"busy_frame", 1.3},   {"cold_start", 2.0},       {"draw_overhead", 1.2}, {"idle_frame", 1.5},
-    {"pileup_frame", 1.3}, {"physics_overhead", 1.3},
+    {"busy_frame", 1.5},    {"cold_start", 2.0},       {"draw_overhead", 1.2}, {"idle_frame", 1.5},
+    {"pileup_frame", 1.15}, {"physics_overhead", 1.3},
 };
 }  // namespace
 

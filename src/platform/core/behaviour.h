@@ -25,6 +25,11 @@ public:
                !std::is_same_v<decltype(&T::onDragStep), decltype(&Behaviour::onDragStep)> ||
                !std::is_same_v<decltype(&T::onDragEnd), decltype(&Behaviour::onDragEnd)>;
     }
+    // A class is told of lasting touches only when it handles them: a pile touches in hundreds of places.
+    template <class T>
+    static constexpr bool overridesStay() {
+        return !std::is_same_v<decltype(&T::onContactStay), decltype(&Behaviour::onContactStay)>;
+    }
     static void reflect(ClassBuilder<Behaviour>&) {}
 
     Behaviour() { isBehaviour_ = true; }

@@ -106,13 +106,22 @@ SceneObject* Engine::findObject(std::string_view pathOrSuffix, bool activeOnly) 
 
 std::vector<Behaviour*> Engine::behaviours(bool liveOnly) const {
     // Only objects active in the tree run anything: hiding an object stops its sequences (Behaviour).
+    // The walk is kept until a tree changes shape; most frames only read it.
+    if (const std::uint64_t v = treeVersion(); v != behavioursVersion_ || current_.get() != behavioursScene_) {
+        behaviours_.clear();
+        for (auto* root : roots())
+            forEachActiveInTree(*root, [&](SceneObject& o) {
+                for (auto& c : o.components())
+                    if (c->isBehaviour()) behaviours_.push_back(static_cast<Behaviour*>(c.get()));
+            });
+        behavioursVersion_ = v;
+        behavioursScene_ = current_.get();
+    }
+    if (!liveOnly) return behaviours_;
     std::vector<Behaviour*> out;
-    for (auto* root : roots())
-        forEachActiveInTree(*root, [&](SceneObject& o) {
-            for (auto& c : o.components())
-                if (c->isBehaviour())
-                    if (auto* b = static_cast<Behaviour*>(c.get()); !liveOnly || b->live()) out.push_back(b);
-        });
+    out.reserve(behaviours_.size());
+    for (Behaviour* b : behaviours_)
+        if (b->live()) out.push_back(b);
     return out;
 }
 
@@ -330,6 +339,7 @@ void Engine::destroyNow(SceneObject& object) {
     std::vector<SceneObject*> all;
     forEachInTree(object, [&](SceneObject& o) { all.push_back(&o); });
     for (auto* o : all) o->destroyed_ = true;
+    treeChanged();
     for (auto* o : all)
         for (auto& c : o->components_) c->refreshLive();
     for (auto* o : all)

@@ -198,6 +198,9 @@ private:
     std::vector<std::string> scenesLoaded_;
     std::optional<std::string> pendingLoad_;
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
+    mutable std::vector<Behaviour*> behaviours_;  // on objects active in the tree, in tree order
+    mutable std::uint64_t behavioursVersion_ = ~std::uint64_t{0};
+    mutable const Scene* behavioursScene_ = nullptr;
     struct DelayedDestroy {
         Ref<SceneObject> object;
         double at;

@@ -21,6 +21,7 @@ SceneObject& Scene::addRoot(std::unique_ptr<SceneObject> object, std::size_t ind
     object->parent_ = nullptr;
     object->scene_ = this;
     SceneObject& ref = *object;
+    treeChanged();
     if (index >= roots_.size())
         roots_.push_back(std::move(object));
     else
@@ -33,6 +34,7 @@ std::unique_ptr<SceneObject> Scene::takeRoot(const SceneObject& object) {
     if (it == roots_.end()) return nullptr;
     auto out = std::move(*it);
     roots_.erase(it);
+    treeChanged();
     out->scene_ = nullptr;
     return out;
 }

@@ -11,7 +11,11 @@ namespace hotel {
 
 namespace {
 std::atomic<std::uint64_t> transformClock{0};
-}
+std::atomic<std::uint64_t> treeClock{0};
+}  // namespace
+
+std::uint64_t treeVersion() { return treeClock.load(std::memory_order_relaxed); }
+void treeChanged() { treeClock.fetch_add(1, std::memory_order_relaxed); }
 
 SceneObject::SceneObject(std::string name) : name_(std::move(name)) { touch(); }
 
@@ -47,6 +51,7 @@ bool SceneObject::activeInTree() const {
 void SceneObject::setActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    treeChanged();
     changed();
     refreshLiveInSubtree();
 }
@@ -94,6 +99,7 @@ bool SceneObject::isAncestorOf(const SceneObject& other) const {
 }
 
 std::unique_ptr<SceneObject> SceneObject::detachFromOwner() {
+    treeChanged();
     if (parent_) {
         auto& list = parent_->children_;
         auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == this; });
@@ -120,6 +126,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     if (parent) {
         parent_ = parent;
         parent->children_.push_back(std::move(self));
+        treeChanged();
     } else if (home) {
         home->addRoot(std::move(self));
     }
@@ -139,6 +146,7 @@ SceneObject& SceneObject::adoptChild(std::unique_ptr<SceneObject> child) {
     child->scene_ = nullptr;
     child->touch();
     children_.push_back(std::move(child));
+    treeChanged();
     return *children_.back();
 }
 
@@ -151,6 +159,7 @@ void SceneObject::setLastSibling() {
         Scene* s = scene_;
         s->addRoot(s->takeRoot(*this));
     }
+    treeChanged();
     changed();  // the draw order
 }
 
@@ -226,6 +235,7 @@ Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));
+    treeChanged();
     if (engine()) {
         ref.attach();
     }

@@ -16,6 +16,11 @@ namespace hotel {
 class Scene;
 class Engine;
 
+// Bumped whenever any tree changes shape: an object added, moved, re-ordered, shown, hidden or destroyed, a
+// component added. What is derived from the trees (the engine's list of behaviours) is kept until it moves.
+std::uint64_t treeVersion();
+void treeChanged();
+
 class SceneObject {
 public:
     explicit SceneObject(std::string name = "object");

@@ -15,9 +15,10 @@ std::pair<std::uint64_t, std::uint64_t> keyOf(const Collider& x, const Collider&
     return std::minmax(x.serial(), y.serial());
 }
 
-bool hasBehaviour(const SceneObject& o) {
+// Someone there is told of a lasting touch: an enabled behaviour whose class handles it.
+bool takesStay(const SceneObject& o) {
     for (auto& c : o.components())
-        if (c->attached() && c->componentClass().isBehaviour) return true;
+        if (c->attached() && c->componentClass().handlesStay && c->live()) return true;
     return false;
 }
 
@@ -96,7 +97,7 @@ void ContactBook::stepDone() {
         // A pile of boxes touches in hundreds of places; only pairs with someone to tell make a call.
         auto* a = static_cast<Collider*>(t.a.get());
         auto* b = static_cast<Collider*>(t.b.get());
-        if ((a && hasBehaviour(a->reportedParty())) || (b && hasBehaviour(b->reportedParty())))
+        if ((a && takesStay(a->reportedParty())) || (b && takesStay(b->reportedParty())))
             call(ContactCall::Kind::Stay, key, t, {}, {});
     }
 }

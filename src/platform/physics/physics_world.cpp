@@ -596,7 +596,8 @@ void PhysicsWorld::step() {
 void PhysicsWorld::writeBack() {
     for (Body* b : writeOrder_) {
         b2Body* body = b->b2_;
-        if (!body || !body->IsEnabled() || body->GetType() == b2_staticBody) continue;
+        // A sleeping body did not move in the step.
+        if (!body || !body->IsEnabled() || !body->IsAwake() || body->GetType() == b2_staticBody) continue;
         const b2Vec2 p = body->GetPosition();
         const float a = body->GetAngle();
         if (p.x == b->lastPosition_.x && p.y == b->lastPosition_.y && a == b->lastAngle_) continue;
@@ -614,9 +615,28 @@ void PhysicsWorld::writeBack() {
         SceneObject& o = b->object();
         if (const std::uint64_t v = o.transformVersion(); v != b->syncedVersion_) {
             b->syncedVersion_ = v;
-            place(*b, o.worldPosition(), o.worldRotation());
+            follow(*b, o.worldPosition(), o.worldRotation());
         }
     }
+}
+
+// A rider moved by its carrier in the step: put where the carrier took it. It stays awake while it goes
+// along, so the next step finds what it meets and wakes what it leaves: nothing around it needs waking
+// first, as a code move does.
+void PhysicsWorld::follow(Body& b, Vec2 position, float degrees) {
+    b2Body& body = *b.b2_;
+    const b2Vec2 p = body.GetPosition();
+    const float turn = normaliseDegrees(degrees - body.GetAngle() * kDegrees);
+    if (std::abs(position.x - p.x) <= kSamePosition && std::abs(position.y - p.y) <= kSamePosition &&
+        std::abs(turn) <= kSameAngle)
+        return;
+    body.SetTransform({position.x, position.y}, body.GetAngle() + turn * kRadians);
+    if (body.GetType() != b2_staticBody)
+        body.SetAwake(true);
+    else if (body.IsEnabled())  // a static body is never awake: what it reaches is woken here
+        for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) wakeInside(f->GetAABB(0));
+    b.lastPosition_ = {body.GetPosition().x, body.GetPosition().y};
+    b.lastAngle_ = body.GetAngle();
 }
 
 // Contact calls ---------------------------------------------------------------------------------------------
@@ -647,9 +667,11 @@ void PhysicsWorld::deliver(const ContactCall& call) {
         contact.ownCollider.label("own collider");
         contact.point = call.point;
         contact.normal = normal;
+        const bool stay = call.kind == ContactCall::Kind::Stay;
         std::vector<Ref<Component>> targets;
         for (auto& comp : receiver->components())
-            if (comp->attached() && comp->componentClass().isBehaviour) targets.emplace_back(comp.get());
+            if (comp->attached() && comp->componentClass().isBehaviour && (!stay || comp->componentClass().handlesStay))
+                targets.emplace_back(comp.get());
         if (targets.empty()) return;
         for (auto& t : targets) {
             auto* b = static_cast<Behaviour*>(t.get());

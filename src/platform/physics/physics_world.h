@@ -83,6 +83,7 @@ private:
     void syncBody(Body& b);
     void syncCollider(Collider& c, bool ownersChanged);
     void place(Body& b, Vec2 position, float degrees);
+    void follow(Body& b, Vec2 position, float degrees);
     void drive(Body& b, Vec2 target, float degrees);
     void endDrives();
     void createFixture(Collider& c, b2Body& body, const ColliderShape& shape);

@@ -225,6 +225,7 @@ struct Registrar {
         c.type = typeid(T);
         c.isBehaviour = T::kIsBehaviour;
         c.handlesDrag = T::template overridesDrag<T>();
+        c.handlesStay = T::template overridesStay<T>();
         ClassBuilder<T> builder(c);
         T::reflect(builder);
         c.make = [labelers = std::move(builder.labelers_)]() -> std::unique_ptr<Component> {

@@ -47,6 +47,7 @@ struct ComponentClass {
     std::type_index type = typeid(void);
     bool isBehaviour = false;
     bool handlesDrag = false;
+    bool handlesStay = false;
     std::function<std::unique_ptr<Component>()> make;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
