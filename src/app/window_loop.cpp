@@ -49,7 +49,10 @@ bool WindowLoop::handle(const WindowInput& in) {
         visible_ = *in.visible;
         if (auto* audio = engine_.module<AudioModule>()) audio->device().setPaused(!visible_);
     }
-    if (in.redraw) dirty_ = true;
+    if (in.redraw) {
+        dirty_ = true;
+        renderer_.invalidate();  // an exposed window may have lost what it showed
+    }
     // The debug view names what is under the pointer.
     if (renderer_.debugView().enabled() && !in.events.empty()) dirty_ = true;
     for (auto& ev : in.events) engine_.input().push(ev);
@@ -85,8 +88,11 @@ double WindowLoop::dueIn() const {
 }
 
 void WindowLoop::draw() {
-    renderer_.draw(engine_);
-    SDL_RenderPresent(&window_.renderer());
+    if (window_.drawsInPlace()) window_.present(renderer_.drawChanged(engine_));
+    else {
+        renderer_.draw(engine_);
+        window_.present({});
+    }
     if (firstFrameSince_ != 0) {
         const double ms = seconds(SDL_GetPerformanceCounter() - firstFrameSince_) * 1000;
         engine_.log().info("window: first frame shown " + std::to_string(std::lround(ms)) + " ms after start");

@@ -127,6 +127,21 @@ PixelSize GameWindow::pixelSize() const {
     return s;
 }
 
+bool GameWindow::drawsInPlace() const {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+void GameWindow::present(const std::vector<SDL_Rect>& rects) {
+    if (!drawsInPlace()) {
+        SDL_RenderPresent(renderer_.get());
+        return;
+    }
+    // The software renderer's present would copy the whole window surface to the screen.
+    SDL_RenderFlush(renderer_.get());
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_.get(), rects.data(), static_cast<int>(rects.size()));
+}
+
 bool GameWindow::fullScreen() const { return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 void GameWindow::setFullScreen(bool on) { SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }

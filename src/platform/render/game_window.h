@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/render/letterbox.h"
 #include "platform/render/sdl_handles.h"
@@ -49,6 +50,11 @@ public:
     bool fullScreen() const;
     void setFullScreen(bool on);
     void toggleFullScreen() { setFullScreen(!fullScreen()); }
+    // SDL's software renderer draws into the window's own pixels, which keep what they show between
+    // frames: a frame may then redraw and present only what changed.
+    bool drawsInPlace() const;
+    // Shows what was drawn: the rectangles given (drawsInPlace), else the whole frame.
+    void present(const std::vector<SDL_Rect>& rects);
     // Why the renderer in use was chosen, for one log line; empty when there was no choice to make.
     const std::string& rendererNote() const { return rendererNote_; }
 

@@ -29,16 +29,15 @@ namespace {
 // Overlays draw in reference pixels; this maps them into the letterboxed game area.
 class ScreenPainter final : public OverlayPainter {
 public:
-    ScreenPainter(SDL_Renderer& sdl, TextCache& texts, const Viewport& vp, std::vector<DrawnCopy>* record)
-        : sdl_(sdl), texts_(texts), vp_(vp), scale_(vp.h / kReferenceHeight), record_(record) {}
+    ScreenPainter(DrawList& list, TextCache& texts, const Viewport& vp)
+        : list_(list), texts_(texts), vp_(vp), scale_(vp.h / kReferenceHeight) {}
 
     void fillRect(const Rect& r, Color c) override {
-        const SDL_FRect dst = toScreen(r);
-        const SDL_Color s = toSdl(c);
-        if (record_) record_->push_back({nullptr, {}, false, dst, 0, SDL_FLIP_NONE, s});
-        SDL_SetRenderDrawBlendMode(&sdl_, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(&sdl_, s.r, s.g, s.b, s.a);
-        SDL_RenderFillRectF(&sdl_, &dst);
+        DrawOp op;
+        op.kind = DrawOp::Kind::Fill;
+        op.dst = toScreen(r);
+        op.color = toSdl(c);
+        list_.add(op);
     }
     void outlineRect(const Rect& r, Color c, float t) override {
         fillRect({r.min, {r.max.x, r.min.y + t}}, c);
@@ -53,29 +52,26 @@ public:
         key.align = TTF_WRAPPED_ALIGN_CENTER;
         const TextImage* img = texts_.get(key);
         if (!img) return;
-        const SDL_Color col = toSdl(c);
-        SDL_SetTextureColorMod(img->texture, col.r, col.g, col.b);
-        SDL_SetTextureAlphaMod(img->texture, col.a);
         const float w = static_cast<float>(img->w), h = static_cast<float>(img->h);
-        const SDL_FRect dst{vp_.x + centre.x * scale_ - w / 2, vp_.y + centre.y * scale_ - h / 2, w, h};
-        if (record_) {
-            DrawnCopy copy{img->texture, {}, false, dst, 0, SDL_FLIP_NONE, col};
-            SDL_GetTextureBlendMode(img->texture, &copy.blend);
-            SDL_GetTextureScaleMode(img->texture, &copy.scale);
-            record_->push_back(copy);
-        }
-        SDL_RenderCopyF(&sdl_, img->texture, nullptr, &dst);
+        DrawOp op;
+        op.texture = img->texture;
+        op.dst = {vp_.x + centre.x * scale_ - w / 2, vp_.y + centre.y * scale_ - h / 2, w, h};
+        op.color = toSdl(c);
+        // A text keeps the blending and filter it was made with.
+        SDL_GetTextureBlendMode(img->texture, &op.blend);
+        SDL_GetTextureScaleMode(img->texture, &op.scale);
+        op.setsScale = false;
+        list_.add(op);
     }
 
 private:
     SDL_FRect toScreen(const Rect& r) const {
         return {vp_.x + r.min.x * scale_, vp_.y + r.min.y * scale_, r.size().x * scale_, r.size().y * scale_};
     }
-    SDL_Renderer& sdl_;
+    DrawList& list_;
     TextCache& texts_;
     Viewport vp_;
     float scale_;
-    std::vector<DrawnCopy>* record_;
 };
 // How a disabled button and everything on it is drawn: greyed and half transparent.
 constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
@@ -108,7 +104,13 @@ bool Renderer::settling() const { return wantedScale_ > 0 && pictures_.scale() !
 
 bool Renderer::poll() {
     const bool settled = settling() && SDL_GetTicks64() - wantedSince_ >= settleMs_;
-    return pictures_.collect() > 0 || settled;
+    const bool taken = pictures_.collect() > 0;
+    picturesChanged_ = picturesChanged_ || taken;
+    return taken || settled;
+}
+
+void Renderer::finishPictures() {
+    if (pictures_.collect(true) > 0) picturesChanged_ = true;
 }
 
 std::optional<std::uint32_t> Renderer::wakeInMs() const {
@@ -123,43 +125,113 @@ std::optional<std::uint32_t> Renderer::wakeInMs() const {
     return wake;
 }
 
-void Renderer::draw(Engine& engine) {
+void Renderer::draw(Engine& engine) { drawFrame(engine, false); }
+
+std::vector<SDL_Rect> Renderer::drawChanged(Engine& engine) { return drawFrame(engine, true); }
+
+std::vector<SDL_Rect> Renderer::drawFrame(Engine& engine, bool onlyChanged) {
     PixelSize out;
     SDL_GetRendererOutputSize(&sdl_, &out.w, &out.h);
     const Viewport vp = letterbox(out, static_cast<float>(logical_.w) / static_cast<float>(logical_.h));
     engine.viewport() = vp;
     worldToScreen_ = worldToScreen(engine.camera(), vp);
     pixelsPerUnit_ = vp.h / (2 * engine.camera().size);
+    const float scaleBefore = pictures_.scale();
     updateRasterScale(vp.h / kReferenceHeight);
-    pictures_.collect();
+    if (pictures_.collect() > 0 || pictures_.scale() != scaleBefore) picturesChanged_ = true;
     pictures_.beginFrame();
-    if (record_) record_->clear();
 
+    const SDL_Rect clip{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.w), static_cast<int>(vp.h)};
+    list_.clear();
+    for (auto* root : engine.roots()) drawTree(*root, worldToScreen_);
+    if (const auto* overlays = engine.module<OverlayStack>()) {
+        ScreenPainter painter(list_, texts_, vp);
+        overlays->draw(painter);
+    }
+    if (record_) {
+        record_->clear();
+        for (const DrawOp& op : list_.ops())
+            if (op.kind != DrawOp::Kind::Geometry)
+                record_->push_back({op.texture, op.src, op.hasSrc, op.dst, op.angle, op.flip, op.color, op.blend, op.scale});
+    }
+
+    bool whole = !onlyChanged || wholeNext_ || picturesChanged_ || debug_.enabled() || out.w != shownOut_.w ||
+                 out.h != shownOut_.h || !SDL_RectEquals(&clip, &shownClip_);
+    std::vector<SDL_Rect> drawn;
+    if (!whole) {
+        drawn = DrawList::changes(shown_, list_, clip);
+        whole = 2 * areaOf(drawn) > static_cast<long long>(clip.w) * clip.h;
+    }
     SDL_RenderSetClipRect(&sdl_, nullptr);
     SDL_SetRenderDrawBlendMode(&sdl_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(&sdl_, 0, 0, 0, 255);
-    const SDL_Rect clip{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.w), static_cast<int>(vp.h)};
-    if (!backgroundCovers(engine, vp)) {
-        SDL_RenderClear(&sdl_);
+    if (whole) {
+        if (!backgroundCovers(engine, vp)) {
+            SDL_RenderClear(&sdl_);
+        } else {
+            // Only the letterbox bars show anything but the background.
+            const SDL_Rect bars[4] = {{0, 0, out.w, clip.y},
+                                      {0, clip.y + clip.h, out.w, out.h - clip.y - clip.h},
+                                      {0, clip.y, clip.x, clip.h},
+                                      {clip.x + clip.w, clip.y, out.w - clip.x - clip.w, clip.h}};
+            for (const SDL_Rect& bar : bars)
+                if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(&sdl_, &bar);
+        }
+        SDL_RenderSetClipRect(&sdl_, &clip);
+        for (const DrawOp& op : list_.ops()) run(op);
+        drawn = {{0, 0, out.w, out.h}};
     } else {
-        // Only the letterbox bars show anything but the background.
-        const SDL_Rect bars[4] = {{0, 0, out.w, clip.y},
-                                  {0, clip.y + clip.h, out.w, out.h - clip.y - clip.h},
-                                  {0, clip.y, clip.x, clip.h},
-                                  {clip.x + clip.w, clip.y, out.w - clip.x - clip.w, clip.h}};
-        for (const SDL_Rect& bar : bars)
-            if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(&sdl_, &bar);
-    }
-    SDL_RenderSetClipRect(&sdl_, &clip);
-    for (auto* root : engine.roots()) drawTree(*root, worldToScreen_);
-    if (const auto* overlays = engine.module<OverlayStack>()) {
-        ScreenPainter painter(sdl_, texts_, vp, record_);
-        overlays->draw(painter);
+        // Each rectangle from black up, in draw order; what lies wholly outside it is not even looked at.
+        for (const SDL_Rect& r : drawn) {
+            SDL_RenderSetClipRect(&sdl_, &r);
+            SDL_SetRenderDrawBlendMode(&sdl_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(&sdl_, 0, 0, 0, 255);
+            SDL_RenderFillRect(&sdl_, &r);
+            for (const DrawOp& op : list_.ops())
+                if (SDL_HasIntersection(&op.bounds, &r)) run(op);
+        }
     }
     SDL_RenderSetClipRect(&sdl_, nullptr);
     debug_.draw(sdl_, texts_, engine, worldToScreen_);
     texts_.sweep();
     if (textureBudget_ > 0 && pictures_.evict(textureBudget_) > 0) releaseFreedMemory();
+    std::swap(shown_, list_);
+    shownOut_ = out;
+    shownClip_ = clip;
+    wholeNext_ = picturesChanged_ = false;
+    return drawn;
+}
+
+void Renderer::run(const DrawOp& op) {
+    switch (op.kind) {
+        case DrawOp::Kind::Copy:
+            SDL_SetTextureColorMod(op.texture, op.color.r, op.color.g, op.color.b);
+            SDL_SetTextureAlphaMod(op.texture, op.color.a);
+            SDL_SetTextureBlendMode(op.texture, op.blend);
+            if (op.setsScale) SDL_SetTextureScaleMode(op.texture, op.scale);
+            if (op.angle == 0 && op.flip == SDL_FLIP_NONE)
+                SDL_RenderCopyF(&sdl_, op.texture, op.hasSrc ? &op.src : nullptr, &op.dst);
+            else
+                SDL_RenderCopyExF(&sdl_, op.texture, op.hasSrc ? &op.src : nullptr, &op.dst, op.angle, nullptr, op.flip);
+            break;
+        case DrawOp::Kind::Fill:
+            SDL_SetRenderDrawBlendMode(&sdl_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(&sdl_, op.color.r, op.color.g, op.color.b, op.color.a);
+            SDL_RenderFillRectF(&sdl_, &op.dst);
+            break;
+        case DrawOp::Kind::Geometry:
+            if (op.texture) {
+                SDL_SetTextureColorMod(op.texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(op.texture, 255);
+                SDL_SetTextureBlendMode(op.texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(op.texture, SDL_ScaleModeLinear);
+            } else {
+                SDL_SetRenderDrawBlendMode(&sdl_, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(&sdl_, op.color.r, op.color.g, op.color.b, op.color.a);
+            }
+            SDL_RenderGeometry(&sdl_, op.texture, list_.vertices(op), op.vertexCount, list_.indices(op), op.indexCount);
+            break;
+    }
 }
 
 namespace {
@@ -243,14 +315,10 @@ void Renderer::drawImage(const Image& image, const Affine& m, bool dimmed) {
                 v.tex_coord = {(static_cast<float>(pic->src.x) + v.tex_coord.x * static_cast<float>(pic->src.w)) / static_cast<float>(tw),
                                (static_cast<float>(pic->src.y) + v.tex_coord.y * static_cast<float>(pic->src.h)) / static_cast<float>(th)};
         }
-        if (tex) {
-            SDL_SetTextureColorMod(tex, 255, 255, 255);
-            SDL_SetTextureAlphaMod(tex, 255);
-            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-        }
-        SDL_RenderGeometry(&sdl_, tex, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                           static_cast<int>(indices_.size()));
+        DrawOp op;
+        op.texture = tex;
+        op.color = color;
+        list_.addGeometry(op, vertices_, indices_);
     } else {
         drawQuad(tex, pic ? &pic->src : nullptr, r, m, color, pic && pic->opaque, pic && pic->shared);
     }
@@ -296,11 +364,12 @@ void Renderer::drawQuad(SDL_Texture* texture, const SDL_Rect* src, const Rect& l
     Placement p = place(m, local);
     if (p.dst.w <= 0 || p.dst.h <= 0) return;
     if (texture) {
-        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(texture, c.a);
+        DrawOp op;
+        op.texture = texture;
+        op.color = c;
         const bool upright = p.angle == 0 && !p.flipped;
         // Rotated copies leave see-through corners, which need blending even on an opaque picture.
-        SDL_SetTextureBlendMode(texture, opaque && upright && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        op.blend = opaque && upright && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         int tw = 0, th = 0;
         if (src) {
             tw = src->w;
@@ -316,33 +385,34 @@ void Renderer::drawQuad(SDL_Texture* texture, const SDL_Rect* src, const Rect& l
         }
         // A shared page keeps its linear filter: a renderer that draws in batches would apply the last
         // filter set to every copy of the batch. At its own size on whole pixels it samples the same.
-        if (!shared) SDL_SetTextureScaleMode(texture, ownSize ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        if (record_) {
-            DrawnCopy copy{texture, src ? *src : SDL_Rect{}, src != nullptr, p.dst, p.angle,
-                           p.flipped ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE, c, SDL_BLENDMODE_BLEND, SDL_ScaleModeLinear};
-            SDL_GetTextureBlendMode(texture, &copy.blend);
-            SDL_GetTextureScaleMode(texture, &copy.scale);
-            record_->push_back(copy);
+        op.setsScale = !shared;
+        op.scale = shared ? SDL_ScaleModeLinear : ownSize ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+        if (src) {
+            op.src = *src;
+            op.hasSrc = true;
         }
-        if (upright) SDL_RenderCopyF(&sdl_, texture, src, &p.dst);
-        else
-            SDL_RenderCopyExF(&sdl_, texture, src, &p.dst, p.angle, nullptr,
-                              p.flipped ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        op.dst = p.dst;
+        op.angle = p.angle;
+        op.flip = p.flipped ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+        op.scaled = upright && !ownSize;
+        list_.add(op);
         return;
     }
-    SDL_SetRenderDrawBlendMode(&sdl_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(&sdl_, c.r, c.g, c.b, c.a);
     if (p.angle == 0) {
-        if (record_) record_->push_back({nullptr, {}, false, p.dst, 0, SDL_FLIP_NONE, c});
-        SDL_RenderFillRectF(&sdl_, &p.dst);
+        DrawOp op;
+        op.kind = DrawOp::Kind::Fill;
+        op.dst = p.dst;
+        op.color = c;
+        list_.add(op);
         return;
     }
     const Vec2 corners[4] = {m.apply(local.min), m.apply({local.max.x, local.min.y}), m.apply(local.max),
                              m.apply({local.min.x, local.max.y})};
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, corners[i].y}, c, {0, 0}};
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(&sdl_, nullptr, v, 4, idx, 6);
+    std::vector<SDL_Vertex> v(4);
+    for (int i = 0; i < 4; ++i) v[static_cast<std::size_t>(i)] = {{corners[i].x, corners[i].y}, c, {0, 0}};
+    DrawOp op;
+    op.color = c;
+    list_.addGeometry(op, v, {0, 1, 2, 0, 2, 3});
 }
 
 }  // namespace hotel

@@ -10,6 +10,7 @@
 #include "platform/services/log.h"
 #include "platform/core/math.h"
 #include "platform/render/debug_view.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/letterbox.h"
 #include "platform/render/picture_cache.h"
 #include "platform/render/text_cache.h"
@@ -42,6 +43,13 @@ public:
     // Draws one frame over the renderer's whole output (bars included) and sets the engine's viewport
     // to where the game went. Does not present.
     void draw(Engine& engine);
+    // The same frame, drawing only where it differs from the frame drawn before into the same output,
+    // which must still hold that frame (a window surface); the whole output when that is cheaper, on the
+    // first frame, after a resize and when pictures were replaced. Returns the rectangles drawn, to be
+    // presented; none when nothing differs.
+    std::vector<SDL_Rect> drawChanged(Engine& engine);
+    // The next drawChanged draws everything (the output lost what it showed: an expose).
+    void invalidate() { wholeNext_ = true; }
 
     // The size the game asks for; its aspect is kept in any window.
     void setLogicalSize(PixelSize size);
@@ -55,6 +63,8 @@ public:
     // Between frames: takes in finished pictures; true when the window should be drawn again for them
     // or for a resize that has settled.
     bool poll();
+    // Waits for every picture being made and takes them in (frames that must not depend on timing).
+    void finishPictures();
     // Milliseconds until poll may have something (pictures being made, a resize settling); none: never.
     std::optional<std::uint32_t> wakeInMs() const;
 
@@ -68,6 +78,8 @@ public:
     SDL_Renderer& sdl() { return sdl_; }
 
 private:
+    std::vector<SDL_Rect> drawFrame(Engine& engine, bool onlyChanged);
+    void run(const DrawOp& op);
     void updateRasterScale(float scale);
     bool settling() const;
     // `dimmed`: inside a disabled button, drawn faded so that a child sees it cannot be pressed.
@@ -100,6 +112,12 @@ private:
     std::vector<DrawnCopy>* record_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    DrawList list_;   // the frame being drawn
+    DrawList shown_;  // the frame the output holds
+    PixelSize shownOut_{};
+    SDL_Rect shownClip_{};
+    bool wholeNext_ = true;
+    bool picturesChanged_ = false;  // textures replaced since the last frame: pointers may be reused
 };
 
 }  // namespace hotel
