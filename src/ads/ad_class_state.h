@@ -1,5 +1,6 @@
-// What the ad behaviours keep class-wide: the single instances and the ad handles, which outlive the
-// scenes that made them. It lives as long as the engine, so that every run (and every test) starts clean.
+// What the ad behaviours keep class-wide: the ad handles, which outlive the scenes that made them (the
+// single instances of AdManager and BigBanner are the engine's, platform/core/single_instance.h). It lives
+// as long as the engine, so that every run (and every test) starts clean.
 #pragma once
 
 #include <memory>
@@ -14,8 +15,6 @@
 namespace hotel {
 
 class Engine;
-class AdManager;
-class BigBanner;
 class AdCaller;
 
 struct AdClassState final : EngineModule {
@@ -27,14 +26,12 @@ struct AdClassState final : EngineModule {
     std::shared_ptr<BannerSlot> bannerView;
     std::shared_ptr<InterstitialAd> interstitial;
     std::shared_ptr<RewardedAd> rewardedAd;
-    Ref<AdManager> adManager;  // weak: a destroyed manager is a broken link, never freed memory
     std::optional<AdLoadRequest> requestReward;
     std::optional<BannerLogHandlers> bannerHandlers;           // made once, attached to every banner
     std::optional<FullScreenLogHandlers> interstitialHandlers;  // made once, attached to every interstitial
     std::optional<FullScreenLogHandlers> rewardedHandlers;
 
     // BigBanner
-    Ref<BigBanner> bigBanner;
     std::shared_ptr<BannerSlot> bigBannerView;
     std::optional<BannerLogHandlers> bigBannerHandlers;
 

@@ -6,6 +6,7 @@
 #include "ads/ad_fields.h"
 #include "ads/rewarded_video_ad_caller.h"
 #include "platform/core/engine.h"
+#include "platform/core/single_instance.h"
 #include "platform/scene_io/reflect.h"
 
 namespace hotel {
@@ -31,11 +32,7 @@ AdService& AdManager::service() {
     return *s;
 }
 
-Ref<AdManager> AdManager::Instance() {
-    Ref<AdManager> out = state().adManager;
-    out.label("AdManager instance");
-    return out;
-}
+Ref<AdManager> AdManager::Instance() { return SingleInstance<AdManager>::claimed("AdManager instance"); }
 
 AdManager::Binding AdManager::binding() { return {Ref<AdManager>(this), interstitialID, rewardID}; }
 
@@ -128,13 +125,11 @@ void requestRewarded(const AdManager::Binding& b) {
 }  // namespace
 
 void AdManager::onCreate() {
-    AdClassState& s = state();
-    if (s.adManager && s.adManager.get() != this) {
+    // Not kept across loads: a destroyed one is replaced by the next scene's, which starts the network again.
+    if (!SingleInstance<AdManager>::claimOrLeave(*this)) {
         removed_ = true;
-        engine().destroy(object());
         return;
     }
-    s.adManager.reset(this);
     AdService& ads = service();
     if (bannerID.empty()) bannerID = ads.testUnitId(AdFormat::Banner);
     if (interstitialID.empty()) interstitialID = ads.testUnitId(AdFormat::Interstitial);

@@ -4,6 +4,7 @@
 
 #include "ads/ad_class_state.h"
 #include "platform/core/engine.h"
+#include "platform/core/single_instance.h"
 #include "platform/scene_io/reflect.h"
 
 namespace hotel {
@@ -23,20 +24,13 @@ AdService& service(Engine& engine) {
 }
 }  // namespace
 
-Ref<BigBanner> BigBanner::Instance() {
-    Ref<BigBanner> out = AdClassState::of(Engine::current()).bigBanner;
-    out.label("BigBanner instance");
-    return out;
-}
+Ref<BigBanner> BigBanner::Instance() { return SingleInstance<BigBanner>::claimed("BigBanner instance"); }
 
 void BigBanner::onCreate() {
-    AdClassState& s = AdClassState::of(engine());
-    if (s.bigBanner && s.bigBanner.get() != this) {
+    if (!SingleInstance<BigBanner>::claimOrLeave(*this)) {
         removed_ = true;
-        engine().destroy(object());
         return;
     }
-    s.bigBanner.reset(this);
     if (bannerID.empty()) bannerID = service(engine()).testUnitId(AdFormat::Banner);
 }
 

@@ -74,8 +74,8 @@ Ref<SoundManager> SoundManager::Instance() {
 }
 
 void SoundManager::onCreate() {
-    if (SingleInstance<SoundManager>::claim(*this)) engine().keepAcrossLoads(object());
-    else engine().destroy(object());  // a later copy: the first instance keeps playing with its own clips
+    // A later copy leaves: the first instance keeps playing with its own clips.
+    if (SingleInstance<SoundManager>::claimOrLeave(*this)) engine().keepAcrossLoads(object());
 }
 
 void SoundManager::oneShot(const ClipId& clip) {
