@@ -1,9 +1,11 @@
-// The window loop in an offscreen window with the renderer this machine gets: an idle second of the menu
-// against a second of nothing but SDL_WaitEventTimeout (ratio idle_frame); a second of the menu with one
-// animation running against a bare SDL loop copying the same textures to the same rectangles at the same
-// pace (ratio busy_frame); and the peak memory of a tour of every place.
+// The window loop in a real X11 window (Xvfb when no display is set) with the renderer this machine gets:
+// an idle second of the menu against a second of nothing but SDL_WaitEventTimeout (ratio idle_frame); a
+// second of the reception with its swinging lamp against a bare SDL loop that recomposes only the lamp's
+// rectangle, the lamp turned anew each frame, and presents only that rectangle (ratio busy_frame); and, in
+// an offscreen window, the peak memory of a tour of every place.
 #include <time.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -14,12 +16,11 @@
 #include "app/engine_setup.h"
 #include "app/window_loop.h"
 #include "app/window_play.h"
-#include "platform/animation/animation_player.h"
 #include "platform/core/engine.h"
 #include "platform/render/game_window.h"
 #include "platform/render/renderer.h"
-#include "platform/ui/image.h"
 #include "ratio.h"
+#include "x_display.h"
 
 namespace hotel::bench {
 namespace {
@@ -38,17 +39,20 @@ long statusKb(const char* field) {
     return 0;
 }
 
-// A window of the renderer the game would pick here, with the game's engine and pictures.
+// A window of the renderer the game would pick here, with the game's engine and pictures: on a real X11
+// display, or offscreen.
 struct Window {
-    SdlVideo video;
+    std::unique_ptr<SdlVideo> video;
     std::unique_ptr<GameWindow> window;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<Renderer> renderer;
     std::string why;
 
-    explicit Window(const char* scene) {
-        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (!video.ok() || !(window = GameWindow::open("bench", false, why))) {
+    explicit Window(const char* scene, bool real = false) {
+        if (!real) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        else if (!useXDisplay(why)) return;
+        video = std::make_unique<SdlVideo>();
+        if (!video->ok() || !(window = GameWindow::open("bench", false, why))) {
             why += SDL_GetError();
             return;
         }
@@ -57,6 +61,7 @@ struct Window {
         o.seed = 1;
         engine = makeEngine(EngineKind::Window, o);
         renderer = std::make_unique<Renderer>(window->renderer(), engine->assets(), engine->log(), gamePictureSources());
+        renderer->setTurnedPictures(window->drawsInPlace());
         if (!engine->loadSceneNow(scene).empty()) {
             why = std::string("scene ") + scene + " could not be loaded";
             window.reset();
@@ -86,10 +91,10 @@ double waitingSecond() {
 
 void BM_IdleFrame(benchmark::State& state) {
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    Window w("main");
+    Window w("main", true);
     SDL_ResetHint(SDL_HINT_RENDER_VSYNC);
     if (!w.ok()) {
-        state.SkipWithError(("no offscreen window: " + w.why).c_str());
+        state.SkipWithError(("no X11 window: " + w.why).c_str());
         return;
     }
     WindowLoop loop(*w.window, *w.engine, *w.renderer);
@@ -116,29 +121,32 @@ void BM_IdleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleFrame)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A sun drifting over the menu and back, for ever.
-void addSun(Engine& engine) {
-    SceneObject& sun = engine.create("benchSun");
-    sun.setLocalPosition({-6, 3});
-    sun.add<Image>().setSprite({"sparkle"});
-    auto& player = sun.add<AnimationPlayer>();
-    AnimationState drift;
-    drift.name = "drift";
-    drift.loop = true;
-    drift.length = 4;
-    AnimationTrack track;
-    track.target = sun;
-    track.property = TrackProperty::Position;
-    track.keys = {{0, {-6, 3, 0, 0}, {}}, {2, {6, 3, 0, 0}, {}}, {4, {-6, 3, 0, 0}, {}}};
-    drift.tracks.push_back(std::move(track));
-    player.states.list.push_back(std::move(drift));
-    player.play("drift");
+// The bare side of a busy frame: what a program that knows what moves would do. Each frame it recomposes,
+// clipped to the rectangle the turned copies (the lamp) covered in the frame before and cover now, the
+// copies of the game's frame that reach it, the lamp turned anew, and presents only that rectangle.
+SDL_Rect turnedArea(const std::vector<DrawnCopy>& frame) {
+    SDL_Rect area{};
+    for (const DrawnCopy& c : frame) {
+        if (c.angle == 0) continue;
+        const float r = std::hypot(c.dst.w, c.dst.h) / 2 + 2;
+        const float cx = c.dst.x + c.dst.w / 2, cy = c.dst.y + c.dst.h / 2;
+        const SDL_Rect b{static_cast<int>(cx - r), static_cast<int>(cy - r), static_cast<int>(2 * r) + 1,
+                         static_cast<int>(2 * r) + 1};
+        if (area.w == 0) area = b;
+        else SDL_UnionRect(&area, &b, &area);
+    }
+    return area;
 }
 
-void replay(SDL_Renderer& sdl, const std::vector<DrawnCopy>& frame) {
+void recompose(SDL_Window& window, SDL_Renderer& sdl, const std::vector<DrawnCopy>& frame, const SDL_Rect& area) {
+    SDL_RenderSetClipRect(&sdl, &area);
+    SDL_SetRenderDrawBlendMode(&sdl, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(&sdl, 0, 0, 0, 255);
-    SDL_RenderClear(&sdl);
+    SDL_RenderFillRect(&sdl, &area);
     for (const DrawnCopy& c : frame) {
+        const SDL_Rect reach{static_cast<int>(c.dst.x) - static_cast<int>(c.dst.h), static_cast<int>(c.dst.y) - static_cast<int>(c.dst.w),
+                             static_cast<int>(c.dst.w + 2 * c.dst.h) + 2, static_cast<int>(c.dst.h + 2 * c.dst.w) + 2};
+        if (!SDL_HasIntersection(&reach, &area)) continue;
         if (!c.texture) {
             SDL_SetRenderDrawBlendMode(&sdl, SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(&sdl, c.color.r, c.color.g, c.color.b, c.color.a);
@@ -151,38 +159,54 @@ void replay(SDL_Renderer& sdl, const std::vector<DrawnCopy>& frame) {
         SDL_SetTextureScaleMode(c.texture, c.scale);
         SDL_RenderCopyExF(&sdl, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst, c.angle, nullptr, c.flip);
     }
-    SDL_RenderPresent(&sdl);
+    SDL_RenderFlush(&sdl);
+    SDL_RenderSetClipRect(&sdl, nullptr);
+    SDL_UpdateWindowSurfaceRects(&window, &area, 1);
 }
 
 void BM_BusyFrame(benchmark::State& state) {
-    Window w("main");
+    Window w("RestaurantScene", true);
     if (!w.ok()) {
-        state.SkipWithError(("no offscreen window: " + w.why).c_str());
+        state.SkipWithError(("no X11 window: " + w.why).c_str());
+        return;
+    }
+    if (!w.window->drawsInPlace()) {
+        state.SkipWithError("the window draws with GL here; the bare side is the software renderer's floor");
         return;
     }
     WindowLoop loop(*w.window, *w.engine, *w.renderer);
-    settle(loop);
-    addSun(*w.engine);
-    loop.run(0.5);  // the sun's picture is made
-    std::vector<std::vector<DrawnCopy>> frames;
+    settle(loop, 24);  // the loading card, then the reception with its lamp swinging
     double ours = 0, bare = 0;
     std::uint64_t drawn = 0;
     for (auto _ : state) {
-        // One second of ours, every frame's copies recorded on the way...
-        std::vector<DrawnCopy> copies;
-        w.renderer->recordCopies(&copies);
+        // One second of ours...
         const std::uint64_t before = loop.counts().drawn;
         const double t0 = cpuSeconds();
         loop.run(1.0);
         ours += cpuSeconds() - t0;
-        w.renderer->recordCopies(nullptr);
         const std::uint64_t n = loop.counts().drawn - before;
         drawn += n;
-        // ...then the same copies by a bare loop at the same pace: the last frame's, n times.
+        // ...a second of its frames recorded, a frame at a time...
+        std::vector<std::vector<DrawnCopy>> frames;
+        std::vector<DrawnCopy> copies;
+        w.renderer->recordCopies(&copies);
+        for (int i = 0; i < 60; ++i) {
+            const std::uint64_t had = loop.counts().drawn;
+            loop.run(WindowLoop::kFramePeriod);
+            if (loop.counts().drawn != had) frames.push_back(copies);
+        }
+        w.renderer->recordCopies(nullptr);
+        if (frames.size() < 2) continue;
+        // ...and as many frames of the bare loop at the same pace.
         const double t1 = cpuSeconds();
         for (std::uint64_t i = 0; i < n; ++i) {
             const std::uint64_t start = SDL_GetPerformanceCounter();
-            replay(w.window->renderer(), copies);
+            const auto& now = frames[1 + i % (frames.size() - 1)];
+            const auto& was = frames[i % (frames.size() - 1)];
+            SDL_Rect area = turnedArea(now);
+            const SDL_Rect old = turnedArea(was);
+            SDL_UnionRect(&area, &old, &area);
+            recompose(w.window->window(), w.window->renderer(), now, area);
             const double left = WindowLoop::kFramePeriod - static_cast<double>(SDL_GetPerformanceCounter() - start) /
                                                                static_cast<double>(SDL_GetPerformanceFrequency());
             if (left > 0) SDL_Delay(static_cast<std::uint32_t>(left * 1000 + 0.999));

@@ -89,6 +89,9 @@ TEST(DirtyFrames, MatchWholeFramesPixelForPixelOverAMinuteOfPlay) {
     OffscreenCanvas changed(size, h->assets(), h->log(), gamePictureSources());
     OffscreenCanvas whole(size, h->assets(), h->log(), gamePictureSources());
     ASSERT_TRUE(changed.ok() && whole.ok()) << changed.error() << whole.error();
+    // As the window draws: the lamp's turned pictures come from the cache on both sides.
+    changed.renderer().setTurnedPictures(true);
+    whole.renderer().setTurnedPictures(true);
     const Script script = parseScript(kPlay, "play");
     ScriptPlayer player(script);
     constexpr int kDrawEvery = 3;  // 20 frames a second: the window draws when something changed
@@ -117,6 +120,10 @@ TEST(DirtyFrames, MatchWholeFramesPixelForPixelOverAMinuteOfPlay) {
     // Most frames of a swinging lamp and a carried thing are far from whole.
     EXPECT_GT(partial, drawn / 2);
     EXPECT_LT(area, static_cast<long long>(drawn) * size.w * size.h / 2);
+    // The swinging lamp's angles come round again: most turned copies reuse a turned picture.
+    const TurnedPictures& turned = changed.renderer().turnedPictures();
+    EXPECT_GT(turned.reused(), 3 * turned.made()) << turned.made() << " made";
+    EXPECT_LE(turned.bytes(), TurnedPictures::kBudgetBytes);
     EXPECT_TRUE(h.errors().empty()) << h.errors().front();
 }
 

@@ -1,5 +1,6 @@
-// The raw side of the cold start: a bare SDL program that opens a window like the game's, draws one
-// frame, says so on stdout, and ends.
+// The raw side of the cold start: a bare SDL program that opens a window like the game's, with the
+// renderer the game draws with where there is no GPU (SDL's software renderer, framebuffer acceleration
+// off), draws one frame, says so on stdout, and ends.
 #include <cstdio>
 
 #include <SDL.h>
@@ -9,8 +10,8 @@ int main(int, char**) {
     SDL_Window* window = SDL_CreateWindow("first frame", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1440, 720,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) return 1;
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) return 1;
     SDL_SetRenderDrawColor(renderer, 250, 220, 160, 255);
     SDL_RenderClear(renderer);

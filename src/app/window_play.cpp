@@ -61,6 +61,7 @@ int playInWindow(const PlayOptions& options, std::ostream& err) {
     Renderer renderer(window->renderer(), engine->assets(), engine->log(), gamePictureSources());
     renderer.setRasterSettleMs(kRasterSettleMs);
     renderer.setTextureBudget(textureBudget(*engine));
+    renderer.setTurnedPictures(window->drawsInPlace());
     addDebugOutlines(*engine, renderer.debugView());
     auto* desktop = dynamic_cast<DesktopAppServices*>(&engine->app());
     // On the desktop the game's resolution request sets the logical size; the window stays as the

@@ -83,7 +83,7 @@ void DrawList::addGeometry(DrawOp op, const std::vector<SDL_Vertex>& vertices, c
 bool DrawList::same(const DrawOp& a, const DrawList& other, const DrawOp& b) const {
     if (a.kind != b.kind || a.texture != b.texture || a.hasSrc != b.hasSrc || !sameRect(a.dst, b.dst) ||
         a.angle != b.angle || a.flip != b.flip || !sameColor(a.color, b.color) || a.blend != b.blend ||
-        a.scale != b.scale || a.setsScale != b.setsScale)
+        a.scale != b.scale || a.setsScale != b.setsScale || a.turned != b.turned)
         return false;
     if (a.hasSrc && (a.src.x != b.src.x || a.src.y != b.src.y || a.src.w != b.src.w || a.src.h != b.src.h)) return false;
     if (a.kind != DrawOp::Kind::Geometry) return true;

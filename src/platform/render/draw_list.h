@@ -25,6 +25,8 @@ struct DrawOp {
     // An upright copy at another size than its source: SDL's software renderer scales a clipped copy from
     // a rounded part of its source, so it draws the same pixels only when it is drawn whole.
     bool scaled = false;
+    // A turned picture copied through the turned-picture cache (angle in whole degrees, on whole pixels).
+    bool turned = false;
     int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;  // Geometry, in the list's arrays
     SDL_Rect bounds{};  // every pixel the operation may change
 };

@@ -92,6 +92,7 @@ const Picture* PictureCache::sized(const SpriteId& sprite, PixelSize pixels) {
     e.scale = scale_;
     e.picture.nativeSize = b.picture.nativeSize;
     e.drawnIn = frame_;
+    jobsOut_ = true;
     e.job = workers().submit([file = b.file, info = *b.svg, scale = static_cast<float>(pixels.w) / native.x]() {
         std::string ignored;
         return rasterisePicture(file, info, scale, ignored);
@@ -102,6 +103,7 @@ const Picture* PictureCache::sized(const SpriteId& sprite, PixelSize pixels) {
 void PictureCache::setScale(float scale) { scale_ = scale > 0 ? scale : 1; }
 
 std::size_t PictureCache::pending() const {
+    if (!jobsOut_) return 0;
     std::size_t n = 0;
     for (auto& [_, e] : entries_) n += e.job.valid() ? 1 : 0;
     return n;
@@ -166,6 +168,7 @@ void PictureCache::make(const std::string& id, Entry& e) {
                 // Shown scaled at once; the picture at this scale follows from a worker.
                 workers();
                 const auto keep = sources_.userCache.empty() ? std::filesystem::path() : scaledFile(hash);
+                jobsOut_ = true;
                 e.job = workers_->submit([file, info = *info, scale = scale_, keep, hash]() -> SurfacePtr {
                     std::string ignored;
                     SurfacePtr made = rasterisePicture(file, info, scale, ignored);
@@ -256,9 +259,15 @@ std::size_t PictureCache::evict(std::size_t budgetBytes) {
 
 std::size_t PictureCache::collect(bool wait) {
     std::size_t installed = 0;
+    if (!jobsOut_) return 0;
+    jobsOut_ = false;  // set again by a job still out, or one that installing starts
+    bool left = false;
     for (auto& [id, e] : entries_) {
         if (!e.job.valid()) continue;
-        if (!wait && e.job.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+        if (!wait && e.job.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            left = true;
+            continue;
+        }
         SurfacePtr made;
         try {
             made = e.job.get();
@@ -270,6 +279,7 @@ std::size_t PictureCache::collect(bool wait) {
         if (made && e.scale == scale_ && install(e, std::move(made), e.picture.nativeSize, why)) ++installed;
         else if (!e.held()) e.failed = true;
     }
+    jobsOut_ = jobsOut_ || left;
     return installed;
 }
 

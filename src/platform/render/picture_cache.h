@@ -107,6 +107,7 @@ private:
     bool atlasOn_ = true;
     std::unordered_map<std::string, Entry> entries_;
     std::unique_ptr<RasterWorkers> workers_;  // made on the first background job
+    bool jobsOut_ = false;  // some entry may have a job: collect and pending look (the loop asks every turn)
 };
 
 }  // namespace hotel

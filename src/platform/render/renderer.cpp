@@ -1,6 +1,7 @@
 #include "platform/render/renderer.h"
 
 #include <cmath>
+#include <typeinfo>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -85,6 +86,11 @@ Color tinted(Color c, bool dimmed) {
 Renderer::Renderer(SDL_Renderer& sdl, const AssetCatalog& assets, Log& log, PictureSources sources)
     : sdl_(sdl), log_(log), pictures_(sdl, assets, log, std::move(sources)), texts_(sdl, log) {}
 
+void Renderer::setTurnedPictures(bool on) {
+    turnedOn_ = on;
+    if (!on) turned_.clear();
+}
+
 void Renderer::setLogicalSize(PixelSize size) {
     if (size.w > 0 && size.h > 0) logical_ = size;
 }
@@ -140,6 +146,7 @@ std::vector<SDL_Rect> Renderer::drawFrame(Engine& engine, bool onlyChanged) {
     updateRasterScale(vp.h / kReferenceHeight);
     if (pictures_.collect() > 0 || pictures_.scale() != scaleBefore) picturesChanged_ = true;
     pictures_.beginFrame();
+    if (picturesChanged_) turned_.clear();
 
     const SDL_Rect clip{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.w), static_cast<int>(vp.h)};
     list_.clear();
@@ -194,7 +201,10 @@ std::vector<SDL_Rect> Renderer::drawFrame(Engine& engine, bool onlyChanged) {
     SDL_RenderSetClipRect(&sdl_, nullptr);
     debug_.draw(sdl_, texts_, engine, worldToScreen_);
     texts_.sweep();
-    if (textureBudget_ > 0 && pictures_.evict(textureBudget_) > 0) releaseFreedMemory();
+    if (textureBudget_ > 0 && pictures_.evict(textureBudget_) > 0) {
+        turned_.clear();  // what they were turned from may come back in another texture at the same address
+        releaseFreedMemory();
+    }
     std::swap(shown_, list_);
     shownOut_ = out;
     shownClip_ = clip;
@@ -205,6 +215,7 @@ std::vector<SDL_Rect> Renderer::drawFrame(Engine& engine, bool onlyChanged) {
 void Renderer::run(const DrawOp& op) {
     switch (op.kind) {
         case DrawOp::Kind::Copy:
+            if (op.turned && turned_.copy(sdl_, op)) break;
             SDL_SetTextureColorMod(op.texture, op.color.r, op.color.g, op.color.b);
             SDL_SetTextureAlphaMod(op.texture, op.color.a);
             SDL_SetTextureBlendMode(op.texture, op.blend);
@@ -268,7 +279,9 @@ bool Renderer::backgroundCovers(Engine& engine, const Viewport& vp) {
 void Renderer::drawTree(SceneObject& o, const Affine& parentToScreen, bool dimmed) {
     if (!o.activeSelf() || o.destroyed()) return;
     const Affine m = parentToScreen * o.localMatrix();
-    if (const auto* button = o.get<Button>(); button && !button->enabled()) dimmed = true;
+    // By type, not by cast: this runs for every object of every frame.
+    for (auto& c : o.components())
+        if (typeid(*c) == typeid(Button) && !c->enabled()) dimmed = true;
     for (auto& c : o.components()) {
         if (!c->live()) continue;
         switch (c->drawKind()) {
@@ -302,7 +315,7 @@ void Renderer::drawImage(const Image& image, const Affine& m, bool dimmed) {
         SDL_Rect src{};
         if (pic) src = {pic->src.x, pic->src.y, std::max(1, static_cast<int>(std::lround(pic->src.w * image.fill()))), pic->src.h};
         drawQuad(tex, pic ? &src : nullptr, horizontalPart(r, image.fill()), m, color, pic && pic->opaque,
-                 pic && pic->shared);
+                 pic && pic->shared, pic != nullptr);
     } else if (image.fillMode() == FillMode::Radial) {
         const auto fan = radialFan(r, image.fill());
         if (fan.empty()) return;
@@ -320,7 +333,7 @@ void Renderer::drawImage(const Image& image, const Affine& m, bool dimmed) {
         op.color = color;
         list_.addGeometry(op, vertices_, indices_);
     } else {
-        drawQuad(tex, pic ? &pic->src : nullptr, r, m, color, pic && pic->opaque, pic && pic->shared);
+        drawQuad(tex, pic ? &pic->src : nullptr, r, m, color, pic && pic->opaque, pic && pic->shared, pic != nullptr);
     }
 }
 
@@ -360,7 +373,7 @@ void Renderer::drawParticles(const ParticleEffect& effect) {
 }
 
 void Renderer::drawQuad(SDL_Texture* texture, const SDL_Rect* src, const Rect& local, const Affine& m, SDL_Color c,
-                        bool opaque, bool shared) {
+                        bool opaque, bool shared, bool picture) {
     Placement p = place(m, local);
     if (p.dst.w <= 0 || p.dst.h <= 0) return;
     if (texture) {
@@ -395,6 +408,13 @@ void Renderer::drawQuad(SDL_Texture* texture, const SDL_Rect* src, const Rect& l
         op.angle = p.angle;
         op.flip = p.flipped ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
         op.scaled = upright && !ownSize;
+        if (turnedOn_ && picture && !upright) {
+            // Met again at the same whole degree, the turned picture is reused: a swing draws its frames once.
+            op.turned = true;
+            op.angle = std::round(op.angle);
+            op.dst.x = std::round(op.dst.x);
+            op.dst.y = std::round(op.dst.y);
+        }
         list_.add(op);
         return;
     }

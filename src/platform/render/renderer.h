@@ -14,6 +14,7 @@
 #include "platform/render/letterbox.h"
 #include "platform/render/picture_cache.h"
 #include "platform/render/text_cache.h"
+#include "platform/render/turned_pictures.h"
 
 namespace hotel {
 
@@ -48,6 +49,10 @@ public:
     // first frame, after a resize and when pictures were replaced. Returns the rectangles drawn, to be
     // presented; none when nothing differs.
     std::vector<SDL_Rect> drawChanged(Engine& engine);
+    // Turned pictures are turned once per angle and kept (TurnedPictures): for the software renderer,
+    // which turns a picture anew on every copy. Angles are then drawn in whole degrees on whole pixels.
+    void setTurnedPictures(bool on);
+    const TurnedPictures& turnedPictures() const { return turned_; }
     // The next drawChanged draws everything (the output lost what it showed: an expose).
     void invalidate() { wholeNext_ = true; }
 
@@ -92,7 +97,7 @@ private:
     // pixel size is sampled nearest, so that it stays exactly as sharp as it was made; `shared`: an atlas
     // page, whose filter stays as it is.
     void drawQuad(SDL_Texture* texture, const SDL_Rect* src, const Rect& local, const Affine& m, SDL_Color color,
-                  bool opaque = false, bool shared = false);
+                  bool opaque = false, bool shared = false, bool picture = false);
     // True when the first thing drawn is an opaque picture over the whole game area, so nothing under it
     // needs clearing.
     bool backgroundCovers(Engine& engine, const Viewport& vp);
@@ -118,6 +123,8 @@ private:
     SDL_Rect shownClip_{};
     bool wholeNext_ = true;
     bool picturesChanged_ = false;  // textures replaced since the last frame: pointers may be reused
+    bool turnedOn_ = false;
+    TurnedPictures turned_;
 };
 
 }  // namespace hotel

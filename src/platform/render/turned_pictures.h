@@ -1,0 +1,48 @@
+// Pictures drawn turned, kept as made: SDL's software renderer turns a picture anew on every copy, so a
+// swinging lamp would be turned on every frame. A copy at an angle met before is an upright copy of the
+// turned picture kept from then.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <tuple>
+
+#include "platform/render/draw_list.h"
+#include "platform/render/sdl_handles.h"
+
+namespace hotel {
+
+class TurnedPictures {
+public:
+    static constexpr std::size_t kBudgetBytes = 6u << 20;
+
+    // Copies `op` (a turned picture: angle not 0) through the cache, making its turned picture first when
+    // it is new. The renderer's clip is kept. False when it cannot (no target textures): copy it directly.
+    bool copy(SDL_Renderer& renderer, const DrawOp& op);
+    // Forgets every turned picture (their pictures may have been let go, their textures reused).
+    void clear();
+    std::size_t bytes() const { return bytes_; }
+    std::size_t size() const { return entries_.size(); }
+    // Turned pictures made, and copies served from one made before.
+    std::uint64_t made() const { return made_; }
+    std::uint64_t reused() const { return reused_; }
+
+private:
+    using Key = std::tuple<SDL_Texture*, int, int, int, int, float, float, double, int, int>;
+    struct Entry {
+        TexturePtr texture;
+        int w = 0, h = 0;
+        float offsetX = 0, offsetY = 0;  // from the copy's rectangle to the turned picture's corner
+        std::list<Key>::iterator use;
+    };
+    Entry* make(SDL_Renderer& renderer, const DrawOp& op);
+
+    std::map<Key, Entry> entries_;
+    std::list<Key> uses_;  // least recently used first
+    std::size_t bytes_ = 0;
+    std::uint64_t made_ = 0, reused_ = 0;
+};
+
+}  // namespace hotel
