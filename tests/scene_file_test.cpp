@@ -288,10 +288,12 @@ TEST(SceneFile, EndlessAndOversizedFilesAreRefusedBeforeTheyAreRead) {
         const char* scene;
         std::string error;
     } cases[] = {
-        {"endless", (dir / "endless.json").string() + ":/: cannot read the file: it is not a plain file"},
-        {"includes", (dir / "templates" / "endless.json").string() + ":/: cannot read the file: it is not a plain file"},
-        {"big", (dir / "big.json").string() + ":/: the file is " + std::to_string(kMaxContentFileBytes + 15) +
-                    " bytes; content files are at most " + std::to_string(kMaxContentFileBytes)},
+        {"endless", (dir / "endless.json").string() + ":/: cannot read the file: it is a character device, not a plain file"},
+        {"includes", (dir / "templates" / "endless.json").string() +
+                         ":/: cannot read the file: it is a character device, not a plain file"},
+        {"big", (dir / "big.json").string() + ":/: cannot read the file: it is " +
+                    std::to_string(kMaxContentFileBytes + 15) + " bytes, more than the " +
+                    std::to_string(kMaxContentFileBytes) + " such a file may hold"},
     };
     for (const auto& c : cases) {
         const auto r = loader.load(c.scene, nullptr);

@@ -6,11 +6,11 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <utility>
 #include <vector>
 
+#include "platform/services/guarded_read.h"
 #include "soundgen/pitch.h"
 
 namespace hotel::soundgen {
@@ -340,11 +340,10 @@ private:
 Recipe parseRecipe(std::string_view text, const std::string& fileName) { return Parser(text, fileName).run(); }
 
 Recipe loadRecipe(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw RecipeError(path.string(), 0, "cannot open the recipe");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseRecipe(text.str(), path.string());
+    // A recipe is a small text; a link to a device or a FIFO in its place is refused, not read for ever.
+    const FileRead read = readGuarded(path, kMaxContentFileBytes);
+    if (!read.ok()) throw RecipeError(path.string(), 0, "cannot read the recipe: " + read.error);
+    return parseRecipe(read.bytes, path.string());
 }
 
 }  // namespace hotel::soundgen

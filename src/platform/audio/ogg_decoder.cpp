@@ -4,12 +4,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
 #include "platform/audio/clip_decoders.h"
+#include "platform/services/guarded_read.h"
 
 namespace hotel {
 
@@ -19,24 +18,16 @@ struct VorbisClose {
     void operator()(stb_vorbis* v) const { stb_vorbis_close(v); }
 };
 
-std::optional<std::vector<unsigned char>> readBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
-
 }  // namespace
 
 Decoded decodeOgg(const std::filesystem::path& file) {
-    const auto bytes = readBytes(file);
-    if (!bytes) return Decoded::failure("cannot read the file");
-    if (bytes->size() > static_cast<std::size_t>(INT_MAX)) return Decoded::failure("file too large");
+    const FileRead read = readGuarded(file, kMaxSoundFileBytes);
+    if (!read.ok()) return Decoded::failure("cannot read the file: " + read.error);
+    static_assert(kMaxSoundFileBytes <= INT_MAX);
 
     int error = 0;
-    const std::unique_ptr<stb_vorbis, VorbisClose> vorbis(
-        stb_vorbis_open_memory(bytes->data(), static_cast<int>(bytes->size()), &error, nullptr));
+    const std::unique_ptr<stb_vorbis, VorbisClose> vorbis(stb_vorbis_open_memory(
+        reinterpret_cast<const unsigned char*>(read.bytes.data()), static_cast<int>(read.bytes.size()), &error, nullptr));
     if (!vorbis) return Decoded::failure("not an Ogg Vorbis stream (stb_vorbis error " + std::to_string(error) + ")");
 
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());

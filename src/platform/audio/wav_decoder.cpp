@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/audio/clip_decoders.h"
+#include "platform/services/guarded_read.h"
 
 namespace hotel {
 
@@ -18,7 +19,10 @@ struct WavFree {
 }  // namespace
 
 Decoded decodeWav(const std::filesystem::path& file) {
-    SDL_RWops* stream = SDL_RWFromFile(file.c_str(), "rb");
+    const FileRead read = readGuarded(file, kMaxSoundFileBytes);
+    if (!read.ok()) return Decoded::failure("cannot read the file: " + read.error);
+    static_assert(kMaxSoundFileBytes <= INT_MAX);
+    SDL_RWops* stream = SDL_RWFromConstMem(read.bytes.data(), static_cast<int>(read.bytes.size()));
     if (stream == nullptr) return Decoded::failure(SDL_GetError());
 
     SDL_AudioSpec wavFormat{};

@@ -5,9 +5,12 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
-#include <fstream>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <unordered_map>
+
+#include "platform/services/guarded_read.h"
 
 namespace hotel {
 
@@ -16,6 +19,7 @@ namespace {
 constexpr std::size_t kSvgHeaderBytes = 64 * 1024;  // the root tag follows at most a prolog and comments
 
 // A length attribute as nanosvg reads it for the root: a plain number or px; other units are not sizes here.
+// Absent is none; present but no number of pixels (a unit, 1e400) is NaN, refused as the run would.
 std::optional<float> svgLength(const std::string& tag, const std::string& name) {
     std::size_t at = 0;
     while ((at = tag.find(name, at)) != std::string::npos) {
@@ -28,16 +32,17 @@ std::optional<float> svgLength(const std::string& tag, const std::string& name) 
         }
         ++p;
         while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
-        if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) return std::nullopt;
+        constexpr float kBad = std::numeric_limits<float>::quiet_NaN();
+        if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) return kBad;
         const char quote = tag[p++];
         const std::size_t end = tag.find(quote, p);
-        if (end == std::string::npos) return std::nullopt;
+        if (end == std::string::npos) return kBad;
         const std::string value = tag.substr(p, end - p);
         float v = 0;
         auto [rest, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-        if (ec != std::errc()) return std::nullopt;
+        if (ec != std::errc()) return kBad;
         const std::string unit(rest, value.data() + value.size());
-        if (!unit.empty() && unit != "px") return std::nullopt;
+        if (!unit.empty() && unit != "px") return kBad;
         return v;
     }
     return std::nullopt;
@@ -83,6 +88,11 @@ std::optional<PictureInfo> svgInfo(const std::string& head, std::string& why) {
     }
     const std::string tag = head.substr(at, close - at);
     auto w = svgLength(tag, "width"), h = svgLength(tag, "height");
+    for (auto [length, name] : {std::pair{w, "width"}, std::pair{h, "height"}})
+        if (length && std::isnan(*length)) {
+            why = std::string("its <svg> element's ") + name + " is not a number of pixels";
+            return std::nullopt;
+        }
     if (!w || !h) {
         auto box = svgViewBoxSize(tag);
         if (!box) {
@@ -92,8 +102,8 @@ std::optional<PictureInfo> svgInfo(const std::string& head, std::string& why) {
         w = w ? w : box->x;
         h = h ? h : box->y;
     }
-    if (!(*w > 0 && *h > 0 && *w < 100000 && *h < 100000)) {
-        why = "its size is not a positive number of pixels";
+    if (!(*w > 0 && *h > 0 && *w <= kMaxPictureSide && *h <= kMaxPictureSide)) {
+        why = "its size is not a positive number of pixels up to " + std::to_string(static_cast<int>(kMaxPictureSide));
         return std::nullopt;
     }
     return PictureInfo{PictureKind::Svg, {*w, *h}};
@@ -113,8 +123,8 @@ std::optional<PictureInfo> pngInfo(const std::string& head, std::string& why) {
                std::uint32_t{byte(i + 3)};
     };
     const std::uint32_t w = be32(16), h = be32(20);
-    if (w == 0 || h == 0 || w > 16384 || h > 16384) {
-        why = "its size is out of range";
+    if (w == 0 || h == 0 || w > kMaxPictureSide || h > kMaxPictureSide) {
+        why = "its size is not a positive number of pixels up to " + std::to_string(static_cast<int>(kMaxPictureSide));
         return std::nullopt;
     }
     return PictureInfo{PictureKind::Png, {static_cast<float>(w), static_cast<float>(h)}};
@@ -122,21 +132,35 @@ std::optional<PictureInfo> pngInfo(const std::string& head, std::string& why) {
 
 }  // namespace
 
+std::string svgComplexityProblem(std::string_view text) {
+    std::size_t elements = 0, stops = 0;
+    for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        if (at + 1 >= text.size() || !std::isalpha(static_cast<unsigned char>(text[at + 1]))) continue;
+        ++elements;
+        if (text.compare(at + 1, 4, "stop") == 0) ++stops;
+    }
+    if (elements > kMaxSvgElements)
+        return "it has " + std::to_string(elements) + " elements, more than the " + std::to_string(kMaxSvgElements) +
+               " a picture may have";
+    if (stops > kMaxSvgGradientStops)
+        return "it has " + std::to_string(stops) + " gradient stops, more than the " +
+               std::to_string(kMaxSvgGradientStops) + " a picture may have";
+    return "";
+}
+
 std::optional<PictureInfo> readPictureInfo(const std::filesystem::path& file, std::string& why) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        why = "cannot be opened";
+    const FileRead read = readGuarded(file, kMaxArtFileBytes);
+    if (!read.ok()) {
+        why = "cannot be read: " + read.error;
         return std::nullopt;
     }
-    std::string head(kSvgHeaderBytes, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
-    if (head.empty()) {
+    if (read.bytes.empty()) {
         why = "is empty";
         return std::nullopt;
     }
-    if (file.extension() == ".png") return pngInfo(head, why);
-    return svgInfo(head, why);
+    if (file.extension() == ".png") return pngInfo(read.bytes, why);
+    if (why = svgComplexityProblem(read.bytes); !why.empty()) return std::nullopt;
+    return svgInfo(read.bytes.substr(0, kSvgHeaderBytes), why);
 }
 
 std::string pictureProblem(const std::filesystem::path& file) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/assets.h"
 #include "platform/core/math.h"
@@ -19,7 +20,18 @@ struct PictureInfo {
     Vec2 size{};  // pixels at scale 1 (reference pixels)
 };
 
-// Reads the file's header; on failure says why in `why`.
+// A picture is at most this many pixels a side: a 1440 x 720 scene drawn twice over fits with room.
+inline constexpr float kMaxPictureSide = 4096;
+// An SVG's complexity, counted over its text (the rasteriser has no parser to ask): what the game's art
+// uses many times over, far below what takes seconds and gigabytes to draw.
+inline constexpr std::size_t kMaxSvgElements = 4000;
+inline constexpr std::size_t kMaxSvgGradientStops = 256;
+
+// "" when the SVG text is within the limits above, else what is too many.
+std::string svgComplexityProblem(std::string_view text);
+
+// Reads the file (through the guarded reader) and its header, and counts an SVG's complexity; on failure
+// says why in `why`.
 std::optional<PictureInfo> readPictureInfo(const std::filesystem::path& file, std::string& why);
 
 // Empty when the picture can be read; else a plain reason.

@@ -1,8 +1,9 @@
 #include "platform/render/pixel_file.h"
 
-#include <array>
 #include <cstring>
 #include <fstream>
+
+#include "platform/services/guarded_read.h"
 
 namespace hotel {
 
@@ -24,16 +25,12 @@ std::uint64_t getLe(const char* p, int bytes) {
 }  // namespace
 
 std::uint64_t contentHash(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return 0;
+    const FileRead read = readGuarded(file, kMaxArtFileBytes);
+    if (!read.ok()) return 0;
     std::uint64_t h = 14695981039346656037ull;
-    std::array<char, 8192> buf{};
-    while (in) {
-        in.read(buf.data(), buf.size());
-        for (std::streamsize i = 0; i < in.gcount(); ++i) {
-            h ^= static_cast<unsigned char>(buf[static_cast<std::size_t>(i)]);
-            h *= 1099511628211ull;
-        }
+    for (char c : read.bytes) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
     }
     return h == 0 ? 1 : h;
 }
@@ -74,20 +71,20 @@ bool writePixelFile(const std::filesystem::path& out, SDL_Surface& pixels, std::
 }
 
 SurfacePtr readPixelFile(const std::filesystem::path& in, std::uint64_t expectedHash) {
-    std::ifstream f(in, std::ios::binary);
-    if (!f) return nullptr;
-    char head[kHeaderBytes];
-    if (!f.read(head, sizeof head) || std::memcmp(head, kMagic, sizeof kMagic) != 0 || getLe(head + 8, 4) != kVersion)
-        return nullptr;
+    // Anything wrong with the cached file is a miss: the picture is made again from its source.
+    const FileRead read = readGuarded(in, kMaxPixelFileBytes);
+    if (!read.ok() || read.bytes.size() < kHeaderBytes) return nullptr;
+    const char* head = read.bytes.data();
+    if (std::memcmp(head, kMagic, sizeof kMagic) != 0 || getLe(head + 8, 4) != kVersion) return nullptr;
     const auto w = static_cast<std::uint32_t>(getLe(head + 12, 4)), h = static_cast<std::uint32_t>(getLe(head + 16, 4));
     if (getLe(head + 20, 8) != expectedHash || w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return nullptr;
-    std::error_code ec;
-    if (std::filesystem::file_size(in, ec) != kHeaderBytes + std::uint64_t{w} * h * 4 || ec) return nullptr;
+    if (read.bytes.size() != kHeaderBytes + std::uint64_t{w} * h * 4) return nullptr;
     SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_RGBA32));
     if (!s) return nullptr;
     auto* row = static_cast<char*>(s->pixels);
-    for (std::uint32_t y = 0; y < h; ++y)
-        if (!f.read(row + static_cast<std::ptrdiff_t>(y) * s->pitch, static_cast<std::streamsize>(w) * 4)) return nullptr;
+    const char* from = head + kHeaderBytes;
+    for (std::uint32_t y = 0; y < h; ++y, from += std::size_t{w} * 4)
+        std::memcpy(row + static_cast<std::ptrdiff_t>(y) * s->pitch, from, std::size_t{w} * 4);
     return s;
 }
 

@@ -1,22 +1,28 @@
 #include "platform/render/raster.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
-#include <vector>
 
 #include <SDL_image.h>
+
+#include "platform/render/picture_file.h"
+#include "platform/services/guarded_read.h"
 
 namespace hotel {
 
 SurfacePtr rasterisePicture(const std::filesystem::path& file, const PictureInfo& info, float scale, std::string& why) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        why = "cannot be opened";
+    const FileRead read = readGuarded(file, kMaxArtFileBytes);
+    if (!read.ok()) {
+        why = "cannot be read: " + read.error;
         return nullptr;
     }
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (info.kind == PictureKind::Svg) {
+        // Counted again: the file may have changed since its size was read.
+        if (auto too = svgComplexityProblem(read.bytes); !too.empty()) {
+            why = too;
+            return nullptr;
+        }
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(read.bytes.data(), static_cast<int>(read.bytes.size()));
     if (!rw) {
         why = SDL_GetError();
         return nullptr;

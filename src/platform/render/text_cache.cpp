@@ -1,6 +1,9 @@
 #include "platform/render/text_cache.h"
 
 #include <algorithm>
+#include <climits>
+
+#include "platform/services/guarded_read.h"
 
 namespace hotel {
 
@@ -21,13 +24,20 @@ TextCache::TextCache(SDL_Renderer& renderer, Log& log) : renderer_(renderer), lo
         fontFile_.clear();
     } else if (fontFile_.empty()) {
         log_.error("texts cannot be drawn: neither fonts-comic-neue nor fonts-dejavu-core is installed");
+    } else if (FileRead read = readGuarded(fontFile_, kMaxFontFileBytes); !read.ok()) {
+        log_.error("font " + fontFile_.string() + " cannot be read: " + read.error);
+        fontFile_.clear();
+    } else {
+        fontBytes_ = std::move(read.bytes);
     }
 }
 
 TTF_Font* TextCache::font(int pixelSize) {
     auto& f = fonts_[pixelSize];
     if (!f) {
-        f.reset(TTF_OpenFont(fontFile_.c_str(), pixelSize));
+        static_assert(kMaxFontFileBytes <= INT_MAX);
+        SDL_RWops* rw = SDL_RWFromConstMem(fontBytes_.data(), static_cast<int>(fontBytes_.size()));
+        f.reset(rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr);
         if (!f && !reported_) {
             reported_ = true;
             log_.error("font " + fontFile_.string() + " cannot be opened: " + TTF_GetError());

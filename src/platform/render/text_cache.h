@@ -60,6 +60,7 @@ private:
     Log& log_;
     TtfLibrary ttf_;
     std::filesystem::path fontFile_;
+    std::string fontBytes_;  // read once through the guarded reader; every size's font reads from it
     std::map<int, FontPtr> fonts_;
     std::unordered_map<TextKey, Entry, TextKeyHash> entries_;
     std::uint64_t renders_ = 0;

@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 namespace hotel {
@@ -48,26 +46,9 @@ std::string escapePointerKey(const std::string& key) {
 }
 
 std::string readContentFile(const std::filesystem::path& file, nlohmann::json& out) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(file, ec);
-    if (ec || !std::filesystem::exists(status)) return "cannot read the file: it is not there";
-    // A link to a device or a pipe could be endless; content is always a plain file.
-    if (!std::filesystem::is_regular_file(status)) return "cannot read the file: it is not a plain file";
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) return "cannot read the file: " + ec.message();
-    if (size > kMaxContentFileBytes)
-        return "the file is " + std::to_string(size) + " bytes; content files are at most " +
-               std::to_string(kMaxContentFileBytes);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return "cannot read the file";
-    std::string text;
-    text.reserve(static_cast<std::size_t>(size));
-    // Bounded even if the file grows while it is read.
-    std::istreambuf_iterator<char> it(in), end;
-    for (; it != end && text.size() <= kMaxContentFileBytes; ++it) text.push_back(*it);
-    if (text.size() > kMaxContentFileBytes) return "the file grew past the content size limit while being read";
-    if (in.bad()) return "cannot read the file";
-    return parseContent(text, out);
+    const FileRead read = readGuarded(file, kMaxContentFileBytes);
+    if (!read.ok()) return "cannot read the file: " + read.error;
+    return parseContent(read.bytes, out);
 }
 
 }  // namespace hotel

@@ -9,12 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/services/guarded_read.h"
+
 namespace hotel {
 
-// Far above any scene of the game (the hotel is about 200 KB), far below what would hurt to hold.
-inline constexpr std::uintmax_t kMaxContentFileBytes = 8u * 1024 * 1024;
-
-// Reads and parses `file` (comments allowed) into `out`. Returns "" on success, else why not.
+// Reads (through the guarded reader) and parses `file` (comments allowed) into `out`. Returns "" on
+// success, else why not.
 std::string readContentFile(const std::filesystem::path& file, nlohmann::json& out);
 
 // Parses JSON text (comments allowed) into `out`; returns "" or why not.

@@ -119,7 +119,8 @@ const json* DefinitionReader::templateDoc(const std::string& name, const std::fi
     if (auto it = templates_.find(name); it != templates_.end()) return it->second.get();
     auto& slot = templates_[name];
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
+    // A link counts as there: the reader then says what it leads to.
+    if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found) {
         error(includer, ptr, "no template '" + name + "' (looked for " + file.string() + ")");
         return nullptr;
     }

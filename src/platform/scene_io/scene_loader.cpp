@@ -238,8 +238,10 @@ std::vector<std::string> SceneLoader::validate(const std::filesystem::path& dir)
     std::vector<std::string> all;
     std::error_code ec;
     std::vector<std::filesystem::path> files;
-    for (auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    // Every *.json whatever it is: the reader says what is wrong with a folder, a FIFO or a loop of links
+    // so named, as the run would.
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".json") files.push_back(it->path());
     if (ec) return {dir.string() + ": cannot read the folder: " + ec.message()};
     if (files.empty()) return {dir.string() + ": no scene files (*.json) to check"};
     std::sort(files.begin(), files.end());
