@@ -397,10 +397,10 @@ TEST(AdNetwork, ReadsItsSettingsSectionAndNamesWhatItCannotUse) {
     EXPECT_EQ(s.testUnits.at(AdFormat::Rewarded), "r-unit");
     EXPECT_EQ(s.rewardSeconds, 5);
     EXPECT_EQ(problems, (std::vector<std::string>{
-                            "ads.rewardSeconds: expected a number from 0 to 3600; the default is kept",
-                            "ads.banner: expected an object; ignored",
-                            "ads.interstitial.fillRate: expected a number from 0 to 1; the default is kept",
-                            "ads.interstitial.loadError: expected null or { \"code\": whole number, \"message\": text }; "
+                            "/ads/rewardSeconds: expected a number from 0 to 3600; the default is kept",
+                            "/ads/banner: expected an object; ignored",
+                            "/ads/interstitial/fillRate: expected a number from 0 to 1; the default is kept",
+                            "/ads/interstitial/loadError: expected null or { \"code\": whole number, \"message\": text }; "
                             "the default is kept",
                         }));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/paths.h"
+#include "platform/ads/ad_network_settings.h"
 #include "platform/physics/layer_table.h"
 #include "platform/scene_io/scene_loader.h"
 #include "platform/services/settings_file.h"
@@ -37,6 +38,7 @@ int validateContent(const std::filesystem::path& dir, std::ostream& out, std::os
         LayerTable::load(*content / "physics.json", problems);
         std::map<std::string, std::string> settings;
         readSettings(*content / "settings.json", settings, problems);
+        loadAdNetworkSettings(*content / "settings.json", problems);
     }
     if (problems.empty()) {
         out << "all of " << dir.string() << " is good\n";

@@ -21,16 +21,10 @@ constexpr std::size_t kDefaultTextureMegabytes = 16;
 }  // namespace
 
 std::size_t textureBudget(Engine& engine) {
+    // The settings reader has refused a value out of 1 to 4096 (settings_file.cpp).
     const std::string text = engine.setting("textureMegabytes");
     std::size_t mb = kDefaultTextureMegabytes;
-    if (!text.empty()) {
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), mb);
-        if (ec != std::errc() || end != text.data() + text.size() || mb == 0 || mb > 4096) {
-            engine.log().error("setting 'textureMegabytes' is not a whole number from 1 to 4096: '" + text + "'; " +
-                               std::to_string(kDefaultTextureMegabytes) + " it is");
-            mb = kDefaultTextureMegabytes;
-        }
-    }
+    if (!text.empty()) [[maybe_unused]] auto parsed = std::from_chars(text.data(), text.data() + text.size(), mb);
     return mb << 20;
 }
 

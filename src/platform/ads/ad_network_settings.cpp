@@ -1,14 +1,19 @@
 #include "platform/ads/ad_network_settings.h"
 
-#include <fstream>
+#include <cstdint>
+#include <limits>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/scene_io/content_file.h"
 
 namespace hotel {
 
 namespace {
 
 using nlohmann::json;
+
+constexpr int kMinInt = std::numeric_limits<int>::min(), kMaxInt = std::numeric_limits<int>::max();
 
 class Reader {
 public:
@@ -36,17 +41,23 @@ public:
         if (!j.contains(key)) return;
         const json& v = j[key];
         if (v.is_null()) return out.reset();
-        if (!v.is_object() || !v.value("code", json()).is_number_integer() || !v.value("message", json()).is_string())
+        // A code out of an int's range is refused as read, not wrapped into another code.
+        const auto code = v.is_object() ? wholeNumberIn(v.value("code", json()), kMinInt, kMaxInt) : std::nullopt;
+        if (!code || !v.value("message", json()).is_string())
             return problem(where, key, "null or { \"code\": whole number, \"message\": text }");
-        out = AdError{v["code"].get<int>(), v["message"].get<std::string>()};
+        out = AdError{*code, v["message"].get<std::string>()};
     }
     void paid(const json& j, AdValue& out, const std::string& where) {
         if (!j.contains("paid")) return;
         const json& v = j["paid"];
-        if (!v.is_object() || !v.value("value", json()).is_number_integer() ||
-            !v.value("currencyCode", json()).is_string())
+        const json value = v.is_object() ? v.value("value", json()) : json();
+        // Past an int64 the number would wrap.
+        const bool fits = value.is_number_integer() &&
+                          (!value.is_number_unsigned() ||
+                           value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()));
+        if (!fits || !v.value("currencyCode", json()).is_string())
             return problem(where, "paid", "{ \"value\": whole number, \"currencyCode\": text }");
-        out = AdValue{v["value"].get<std::int64_t>(), v["currencyCode"].get<std::string>()};
+        out = AdValue{value.get<std::int64_t>(), v["currencyCode"].get<std::string>()};
     }
     void format(const json& j, AdFormatSettings& f, const std::string& where) {
         number(j, "fillRate", f.fillRate, where, 0, 1);
@@ -65,7 +76,7 @@ private:
         return s;
     }
     void problem(const std::string& where, const char* key, const std::string& expected) {
-        problems_.push_back("ads" + where + "." + key + ": expected " + expected + "; the default is kept");
+        problems_.push_back("/ads" + where + "/" + key + ": expected " + expected + "; the default is kept");
     }
     std::vector<std::string>& problems_;
 };
@@ -77,7 +88,7 @@ constexpr AdFormat kFormats[] = {AdFormat::Banner, AdFormat::Interstitial, AdFor
 AdNetworkSettings readAdNetworkSettings(const json& section, std::vector<std::string>& problems) {
     AdNetworkSettings s;
     if (!section.is_object()) {
-        problems.push_back("ads: expected an object; the defaults are used");
+        problems.push_back("/ads: expected an object; the defaults are used");
         return s;
     }
     Reader r(problems);
@@ -92,10 +103,11 @@ AdNetworkSettings readAdNetworkSettings(const json& section, std::vector<std::st
     s.seed = static_cast<std::uint64_t>(seed);
     if (section.contains("reward")) {
         const json& v = section["reward"];
-        if (v.is_object() && v.value("type", json()).is_string() && v.value("amount", json()).is_number_integer())
-            s.reward = {v["type"].get<std::string>(), v["amount"].get<int>()};
+        const auto amount = v.is_object() ? wholeNumberIn(v.value("amount", json()), kMinInt, kMaxInt) : std::nullopt;
+        if (amount && v.value("type", json()).is_string())
+            s.reward = {v["type"].get<std::string>(), *amount};
         else
-            problems.push_back("ads.reward: expected { \"type\": text, \"amount\": whole number }; the default is kept");
+            problems.push_back("/ads/reward: expected { \"type\": text, \"amount\": whole number }; the default is kept");
     }
     for (AdFormat f : kFormats) r.format(section, s.of(f), "");
     for (AdFormat f : kFormats) {
@@ -103,25 +115,25 @@ AdNetworkSettings readAdNetworkSettings(const json& section, std::vector<std::st
         if (!section.contains(name)) continue;
         const json& sub = section[name];
         if (!sub.is_object()) {
-            problems.push_back(std::string("ads.") + name + ": expected an object; ignored");
+            problems.push_back(std::string("/ads/") + name + ": expected an object; ignored");
             continue;
         }
-        r.format(sub, s.of(f), std::string(".") + name);
-        r.text(sub, "testUnit", s.testUnits[f], std::string(".") + name);
+        r.format(sub, s.of(f), std::string("/") + name);
+        r.text(sub, "testUnit", s.testUnits[f], std::string("/") + name);
     }
     return s;
 }
 
 AdNetworkSettings loadAdNetworkSettings(const std::filesystem::path& file, std::vector<std::string>& problems) {
-    std::ifstream in(file);
-    if (!in) return {};
-    try {
-        const auto doc = json::parse(in, nullptr, true, true);
-        if (!doc.is_object() || !doc.contains("ads")) return {};
-        return readAdNetworkSettings(doc["ads"], problems);
-    } catch (const json::exception&) {
-        return {};  // the engine reports a settings file that is not JSON
-    }
+    std::error_code ec;
+    if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found) return {};
+    json doc;
+    // A file that cannot be read or is not JSON is the settings reader's problem to report (settings_file.h).
+    if (!readContentFile(file, doc).empty() || !doc.is_object() || !doc.contains("ads")) return {};
+    std::vector<std::string> found;
+    AdNetworkSettings s = readAdNetworkSettings(doc["ads"], found);
+    for (auto& p : found) problems.push_back(file.string() + ":" + p);
+    return s;
 }
 
 }  // namespace hotel

@@ -47,10 +47,13 @@ struct AdNetworkSettings {
     }
 };
 
-// Reads the section; a key of the wrong kind is skipped with a problem named in `problems`.
+// Reads the section; a key of the wrong kind or out of its range is skipped with a problem named in
+// `problems` as "/ads/pointer: expected ...". This is the one description of the section: the run and
+// `validate` both read it so.
 // Keys at the top level apply to every format; "banner", "interstitial" and "rewarded" override them.
 AdNetworkSettings readAdNetworkSettings(const nlohmann::json& section, std::vector<std::string>& problems);
-// The "ads" section of a settings file; the defaults when the file or the section is absent.
+// The "ads" section of a settings file; the defaults when the file or the section is absent. Problems are
+// "file:/ads/pointer: ..."; a file that cannot be read is left to readSettings to report.
 AdNetworkSettings loadAdNetworkSettings(const std::filesystem::path& settingsFile, std::vector<std::string>& problems);
 
 }  // namespace hotel

@@ -47,15 +47,9 @@ private:
 
 DesktopConsentConfig DesktopConsentConfig::fromSettings(Engine& engine) {
     DesktopConsentConfig c;
-    Log& log = engine.log();
-    if (const std::string s = engine.setting("consentStatus"); !s.empty()) {
-        c.status = statusNamed(s);
-        if (!c.status)
-            log.error("settings: consentStatus '" + s +
-                      "' is none of unknown, not required, required, obtained; the status is worked out");
-    }
-    if (const std::string s = engine.setting("consentFormAvailable", "yes"); s == "no") c.formAvailable = false;
-    else if (s != "yes") log.error("settings: consentFormAvailable '" + s + "' is neither yes nor no; taken as yes");
+    // The settings reader has refused any other value (settings_file.cpp): empty works the status out.
+    c.status = statusNamed(engine.setting("consentStatus"));
+    c.formAvailable = engine.setting("consentFormAvailable", "yes") != "no";
     const auto error = [&](const char* key, int code) -> std::optional<FormError> {
         const std::string s = engine.setting(key);
         if (s.empty()) return std::nullopt;

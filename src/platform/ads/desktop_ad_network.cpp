@@ -49,7 +49,7 @@ DesktopAdNetwork::DesktopAdNetwork(Engine& engine, AdNetworkSettings settings)
 DesktopAdNetwork& DesktopAdNetwork::addTo(Engine& engine) {
     std::vector<std::string> problems;
     auto settings = loadAdNetworkSettings(engine.contentDir() / "settings.json", problems);
-    for (auto& p : problems) engine.log().error("settings.json: " + p);
+    for (auto& p : problems) engine.log().error(p);
     return engine.addModule(std::make_unique<DesktopAdNetwork>(engine, std::move(settings)));
 }
 
