@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <map>
 #include <ostream>
 #include <set>
 #include <stdexcept>
+#include <vector>
 
 #include "app/engine_setup.h"
 #include "app/restless_child.h"
@@ -170,6 +172,10 @@ int runSoak(const SoakOptions& options, std::ostream& out, std::ostream& err) {
     Soak soak(*engine);
     RestlessChild child(options.seed, [&] { soak.check(); });
     const auto started = std::chrono::steady_clock::now();
+    // The pace of each stretch of events: a game that slows with play shows as a falling row.
+    std::vector<double> stretchRates;
+    auto stretchStarted = started;
+    const std::uint64_t stretch = std::max<std::uint64_t>(options.rateEvery, 1);
     const char* kind = "start";
     std::uint64_t played = 0;
     try {
@@ -180,6 +186,12 @@ int runSoak(const SoakOptions& options, std::ostream& out, std::ostream& err) {
             kind = child.play(*engine);
             soak.notePlaces();
             played = i;
+            if (i % stretch == 0) {
+                const auto now = std::chrono::steady_clock::now();
+                const double took = std::chrono::duration<double>(now - stretchStarted).count();
+                stretchRates.push_back(static_cast<double>(stretch) / std::max(took, 1e-9));
+                stretchStarted = now;
+            }
             if (!options.quiet && options.events < UINT64_MAX && i % (options.events / 10 + 1) == 0)
                 out << "soak: " << i << " events, game time " << static_cast<std::uint64_t>(engine->time()) << " s\n"
                     << std::flush;
@@ -196,6 +208,16 @@ int runSoak(const SoakOptions& options, std::ostream& out, std::ostream& err) {
         << static_cast<std::uint64_t>(static_cast<double>(played) / std::max(seconds, 1e-9))
         << " events/s), " << static_cast<std::uint64_t>(engine->time()) << " s of game time, seed " << options.seed
         << "\n";
+    if (!stretchRates.empty()) {
+        out << "  events/s of each " << stretch << ":";
+        for (double r : stretchRates) out << " " << static_cast<std::uint64_t>(r);
+        out << "\n";
+        if (stretchRates.size() >= 2) {
+            const double change = stretchRates.back() / stretchRates.front() - 1;
+            out << "  the last " << stretch << " ran " << static_cast<int>(std::lround(std::fabs(change) * 100)) << " % "
+                << (change < 0 ? "slower" : "faster") << " than the first\n";
+        }
+    }
     if (options.everyPlace) {
         std::string missing;
         for (const char* scene : {"main", "outdoorScene", "RestaurantScene"})

@@ -15,7 +15,8 @@ struct SoakOptions {
     std::string scene = "main";
     std::optional<double> gameSeconds;  // also ends once this much game time has passed
     bool quiet = false;       // no progress lines
-    bool everyPlace = false;  // also a fault: a scene or a place of the hotel never reached
+    bool everyPlace = false;
+    std::uint64_t rateEvery = 100000;  // the summary gives the pace of each stretch of this many events  // also a fault: a scene or a place of the hotel never reached
 };
 
 // Exit codes: 0 clean, 1 a fault was found (printed with the seed and the event number), 2 bad options.
