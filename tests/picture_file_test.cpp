@@ -9,6 +9,12 @@
 namespace hotel {
 namespace {
 
+std::string repeat(const std::string& part, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += part;
+    return out;
+}
+
 TEST(PictureFile, ReadsSizesAndRefusesWhatIsNotAPicture) {
     const auto dir = std::filesystem::temp_directory_path() / ("hotel-pic-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -33,6 +39,12 @@ TEST(PictureFile, ReadsSizesAndRefusesWhatIsNotAPicture) {
         {"ok.png", png, {256, 64}, nullptr},
         {"short.png", png.substr(0, 20), {}, "not a PNG"},
         {"svg.png", R"(<svg width="1" height="1"/>)", {}, "not a PNG"},
+        {"huge.svg", R"(<svg width="1e400" height="10" viewBox="0 0 10 10"></svg>)", {}, "width is not a number of pixels"},
+        {"wide.svg", R"(<svg width="4097" height="10"></svg>)", {}, "up to 4096"},
+        {"stops.svg", "<svg width=\"10\" height=\"10\"><linearGradient>" + repeat("<stop offset=\"0\"/>", 257) +
+                          "</linearGradient></svg>", {}, "257 gradient stops, more than the 256"},
+        {"crowd.svg", "<svg width=\"10\" height=\"10\">" + repeat("<g/>", 4000) + "</svg>", {}, "4001 elements"},
+        {"busy.svg", "<svg width=\"10\" height=\"10\">" + repeat("<g/>", 3999) + "</svg>", {10, 10}, nullptr},
     };
     for (auto& k : cases) {
         std::ofstream(dir / k.file, std::ios::binary) << k.content;
@@ -50,7 +62,10 @@ TEST(PictureFile, ReadsSizesAndRefusesWhatIsNotAPicture) {
     }
     std::string why;
     EXPECT_FALSE(readPictureInfo(dir / "missing.svg", why));
-    EXPECT_EQ(why, "cannot be opened");
+    EXPECT_EQ(why, "cannot be read: it is not there");
+    std::filesystem::create_symlink("/dev/zero", dir / "endless.svg");
+    EXPECT_FALSE(readPictureInfo(dir / "endless.svg", why));
+    EXPECT_EQ(why, "cannot be read: it is a character device, not a plain file");
     std::filesystem::remove_all(dir);
 }
 

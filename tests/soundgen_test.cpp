@@ -212,7 +212,7 @@ TEST_F(SoundgenCommand, AFaultyOrMissingRecipeWritesNothing) {
     EXPECT_EQ(run(bad, out), 1);
     EXPECT_EQ(err_.str().rfind(bad.string() + ":3: ", 0), 0u) << err_.str();
     EXPECT_EQ(run(dir_ / "missing.sound", out), 1);
-    EXPECT_NE(err_.str().find("cannot open"), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find("cannot read the recipe: it is not there"), std::string::npos) << err_.str();
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "only the recipe";
 }
 

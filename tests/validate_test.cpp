@@ -102,6 +102,16 @@ void writeText(const std::filesystem::path& at, const char* text) { std::ofstrea
 void makeFolder(const std::filesystem::path& at, const char*) { std::filesystem::create_directories(at); }
 void makeFifo(const std::filesystem::path& at, const char*) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }
 void linkTo(const std::filesystem::path& at, const char* target) { std::filesystem::create_symlink(target, at); }
+// The scene shows art/big.svg, whose text is `svg`.
+void sceneShowing(const std::filesystem::path& at, const char* svg) {
+    std::ofstream(at.parent_path().parent_path() / "art" / "big.svg") << svg;
+    std::ofstream(at) << R"({"objects": [{"name": "a", "components": [{"type": "Image", "sprite": "big"}]}]})";
+}
+void sceneWithManyStops(const std::filesystem::path& at, const char*) {
+    std::string svg = "<svg width=\"10\" height=\"10\"><linearGradient>";
+    for (int i = 0; i < 100000; ++i) svg += "<stop offset=\"0\"/>";
+    sceneShowing(at, (svg + "</linearGradient></svg>").c_str());
+}
 void linkToItself(const std::filesystem::path& at, const char*) { std::filesystem::create_symlink(at.filename(), at); }
 
 class HostileContent : public ::testing::TestWithParam<Hostile> {
@@ -146,6 +156,16 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"sceneDangling", "scenes/main.json", linkTo, "gone.json", "/: cannot read the file: it is a link to nothing"},
         Hostile{"sceneDevZero", "scenes/main.json", linkTo, "/dev/zero", "/: cannot read the file: it is a character device"},
         Hostile{"sceneLinkLoop", "scenes/main.json", linkToItself, "", "/: cannot read the file: it is a loop of links"},
+        Hostile{"circleRadius", "scenes/main.json", writeText,
+                 R"({"objects": [{"name": "a", "components": [{"type": "Body"}, {"type": "CircleCollider", "radius": 1e20}]}]})",
+                 "/objects/0/components/1/radius: 1e+20 is out of range"},
+        Hostile{"pictureSize", "scenes/main.json", writeText,
+                 R"({"objects": [{"name": "a", "components": [{"type": "Image", "size": [71, 1e9]}]}]})",
+                 "/objects/0/components/0/size: 1e+09 is out of range"},
+        Hostile{"svgWidth", "scenes/main.json", sceneShowing, R"(<svg width="1e400" height="10" viewBox="0 0 10 10"/>)",
+                 "/objects/0/components/0/sprite: picture 'big' cannot be read: its <svg> element's width is not a number"},
+        Hostile{"svgStops", "scenes/main.json", sceneWithManyStops, "",
+                 "/objects/0/components/0/sprite: picture 'big' cannot be read: it has 100000 gradient stops"},
         Hostile{"settingsFolder", "settings.json", makeFolder, "", "/: cannot read the file: it is a folder"},
         Hostile{"settingsFifo", "settings.json", makeFifo, "", "/: cannot read the file: it is a FIFO"},
         Hostile{"fillRate", "settings.json", writeText, R"({"ads": {"fillRate": 2}})",

@@ -17,12 +17,12 @@ constexpr float kDegrees = 180.0f / kPi;
 
 void Body::reflect(ClassBuilder<Body>& c) {
     c.field("bodyType", &Body::type_)
-        .field("gravityScale", &Body::gravityScale_)
+        .field("gravityScale", &Body::gravityScale_, kScaleRange)
         .field("freezeRotation", &Body::freezeRotation_)
         .field("freezePositionX", &Body::freezeX_)
         .field("freezePositionY", &Body::freezeY_)
-        .field("velocity", &Body::velocity_)
-        .field("angularVelocity", &Body::angularVelocity_)
+        .field("velocity", &Body::velocity_, kVelocityRange)
+        .field("angularVelocity", &Body::angularVelocity_, kSpinRange)
         .field("kinematicContacts", &Body::kinematicContacts_);
 }
 HOTEL_REGISTER(Body, "Body");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/scene_bounds.h"
 #include "platform/physics/collider_outline.h"
 #include "platform/physics/collider_shape.h"
 #include "platform/physics/physics_types.h"
@@ -57,7 +58,7 @@ public:
 protected:
     template <class T>
     static void reflectCommon(ClassBuilder<T>& c) {
-        c.field("offset", static_cast<Vec2 T::*>(&Collider::offset_))
+        c.field("offset", static_cast<Vec2 T::*>(&Collider::offset_), kCoordinateRange)
             .field("trigger", static_cast<bool T::*>(&Collider::trigger_))
             .field("density", static_cast<NonNegative<float> T::*>(&Collider::density_))
             .field("friction", static_cast<NonNegative<float> T::*>(&Collider::friction_))

@@ -5,6 +5,7 @@
 
 #include <box2d/box2d.h>
 
+#include "platform/core/scene_bounds.h"
 #include "platform/physics/physics_types.h"
 
 namespace hotel {
@@ -20,10 +21,12 @@ ColliderShape ColliderShape::placed(const Affine& map, Vec2 worldScale) const {
 }
 
 bool ColliderShape::solid() const {
-    if (circle) return radius >= b2_linearSlop && std::isfinite(radius) && std::isfinite(centre.x) &&
-                       std::isfinite(centre.y);
+    // Box2D asserts on shapes far past the scene (a radius of 1e20, a corner of 1e20, a box scaled 3e38):
+    // one that reaches so far is nothing, like one scaled to zero. The comparisons are false for NaN.
+    const auto near = [](Vec2 p) { return std::abs(p.x) <= kMaxWorldExtent && std::abs(p.y) <= kMaxWorldExtent; };
+    if (circle) return radius >= b2_linearSlop && radius <= kMaxWorldExtent && near(centre);
     for (auto p : points)
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+        if (!near(p)) return false;
     return outlineProblem(points).empty();
 }
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/core/scene_bounds.h"
 #include "platform/scene_io/content_file.h"
 #include "platform/scene_io/field_json.h"
 
@@ -26,6 +27,7 @@ void loadField(const nlohmann::json& j, NonNegative<float>& v, LoadContext& ctx,
     const auto x = finiteFloat(j);
     if (!x) return ctx.error(ptr, "number " + j.dump() + " is out of range");
     if (!(*x >= 0)) return ctx.error(ptr, "cannot be negative, got " + j.dump());
+    if (auto why = outOfRange(*x, {0, kMaxShapeSize}); !why.empty()) return ctx.error(ptr, why);
     v.value = *x;
 }
 
@@ -36,6 +38,9 @@ void loadField(const nlohmann::json& j, NonNegative<Vec2>& v, LoadContext& ctx, 
     for (int i = 0; i < 2; ++i)
         if (!(xy[i] >= 0) || !std::isfinite(xy[i]))
             return ctx.error(ptr + "/" + std::to_string(i), "a size cannot be negative, got " + j[i].dump());
+    for (int i = 0; i < 2; ++i)
+        if (auto why = outOfRange(xy[i], {0, kMaxShapeSize}); !why.empty())
+            return ctx.error(ptr + "/" + std::to_string(i), why);
     v.value = {xy[0], xy[1]};
 }
 
@@ -45,6 +50,9 @@ void loadField(const nlohmann::json& j, Outline& v, LoadContext& ctx, const std:
     for (std::size_t i = 0; i < j.size(); ++i) {
         float xy[2];
         if (!detail::loadNumbers(j[i], xy, 2, ctx, ptr + "/" + std::to_string(i), "[x, y]")) return;
+        for (int k = 0; k < 2; ++k)
+            if (auto why = outOfRange(xy[k], kCoordinateRange); !why.empty())
+                return ctx.error(ptr + "/" + std::to_string(i) + "/" + std::to_string(k), why);
         points.push_back({xy[0], xy[1]});
     }
     if (auto why = outlineProblem(points); !why.empty()) return ctx.error(ptr, why);

@@ -19,7 +19,7 @@ namespace {
 constexpr std::size_t kSvgHeaderBytes = 64 * 1024;  // the root tag follows at most a prolog and comments
 
 // A length attribute as nanosvg reads it for the root: a plain number or px; other units are not sizes here.
-// Absent is none; present but no number of pixels (a unit, 1e400) is NaN, refused as the run would.
+// Absent or in another unit is none; a number no float holds (1e400) is NaN, refused as the run would.
 std::optional<float> svgLength(const std::string& tag, const std::string& name) {
     std::size_t at = 0;
     while ((at = tag.find(name, at)) != std::string::npos) {
@@ -40,9 +40,10 @@ std::optional<float> svgLength(const std::string& tag, const std::string& name) 
         const std::string value = tag.substr(p, end - p);
         float v = 0;
         auto [rest, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-        if (ec != std::errc()) return kBad;
+        if (ec == std::errc::result_out_of_range) return kBad;  // 1e400: the rasteriser would take infinity
+        if (ec != std::errc()) return std::nullopt;
         const std::string unit(rest, value.data() + value.size());
-        if (!unit.empty() && unit != "px") return kBad;
+        if (!unit.empty() && unit != "px") return std::nullopt;  // "100%": the viewBox gives the size
         return v;
     }
     return std::nullopt;
@@ -139,12 +140,12 @@ std::string svgComplexityProblem(std::string_view text) {
         ++elements;
         if (text.compare(at + 1, 4, "stop") == 0) ++stops;
     }
-    if (elements > kMaxSvgElements)
-        return "it has " + std::to_string(elements) + " elements, more than the " + std::to_string(kMaxSvgElements) +
-               " a picture may have";
     if (stops > kMaxSvgGradientStops)
         return "it has " + std::to_string(stops) + " gradient stops, more than the " +
                std::to_string(kMaxSvgGradientStops) + " a picture may have";
+    if (elements > kMaxSvgElements)
+        return "it has " + std::to_string(elements) + " elements, more than the " + std::to_string(kMaxSvgElements) +
+               " a picture may have";
     return "";
 }
 

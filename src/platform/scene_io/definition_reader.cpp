@@ -83,6 +83,16 @@ std::optional<ObjectDef> DefinitionReader::read(const json& entry, const std::st
     bool ok = true;
     ObjectDef def;
     if (!entry.contains("include")) {
+        // Counted as templates expand, so a fan-out of templates is stopped before it fills the memory.
+        // The scene's own include that brought them is to blame, not the template's innermost line.
+        if (++objects_ > kMaxSceneObjects) {
+            if (objects_ == kMaxSceneObjects + 1) {
+                const auto& [f, p] = includeSites_.empty() ? std::pair{file, ptr} : includeSites_.front();
+                error(f, p, "the scene grows past " + std::to_string(kMaxSceneObjects) + " objects" +
+                                (includeSites_.empty() ? "" : " through its templates"));
+            }
+            return std::nullopt;
+        }
         def.entry = {&entry, file, ptr};
         apply(def, entry, file, ptr, depth, Mode::Define, ok);
         return ok ? std::optional(std::move(def)) : std::nullopt;
@@ -107,7 +117,9 @@ std::optional<ObjectDef> DefinitionReader::read(const json& entry, const std::st
     if (doc) doc = withArguments(*doc, name, tfile.string(), entry, file, ptr);
     if (!doc) return std::nullopt;
     including_.insert(name);
+    includeSites_.emplace_back(file, ptr + "/include");
     auto base = read(*doc, tfile.string(), "", depth);
+    includeSites_.pop_back();
     including_.erase(name);
     if (!base) return std::nullopt;
     apply(*base, entry, file, ptr, depth, Mode::Override, ok);

@@ -9,10 +9,12 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/scene_bounds.h"
 #include "platform/scene_io/content_file.h"
 #include "platform/scene_io/load_context.h"
 #include "platform/scene_io/object_def.h"
@@ -59,6 +61,8 @@ private:
     std::map<std::string, bool> takesArguments_;  // by template: whether any text of it holds "${"
     // Templates with their arguments put in; as stable as the documents they were made from.
     std::vector<std::unique_ptr<const nlohmann::json>> expanded_;
+    std::size_t objects_ = 0;  // defined so far, through every template
+    std::vector<std::pair<std::string, std::string>> includeSites_;  // file and pointer of each open include
 };
 
 }  // namespace hotel

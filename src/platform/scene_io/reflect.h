@@ -18,6 +18,7 @@
 #include "platform/core/event_list.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/core/scene_bounds.h"
 #include "platform/core/scene_object.h"
 #include "platform/scene_io/load_context.h"
 #include "platform/scene_io/registry.h"
@@ -175,6 +176,24 @@ public:
             if (n >= atLeast) return {};
             return std::string(name) + " needs at least " + std::to_string(atLeast) + " entries, has " +
                    std::to_string(n);
+        };
+        return *this;
+    }
+    // A number, or both of a pair, that a scene must keep within `range` (sizes and places that reach Box2D
+    // or the drawing); out of it refuses the scene at the field.
+    ClassBuilder& field(const char* name, float T::*member, Range range) {
+        add(name, member, true);
+        c_.fields.back().check = [member, range](const Component& c) {
+            return outOfRange(static_cast<const T&>(c).*member, range);
+        };
+        return *this;
+    }
+    ClassBuilder& field(const char* name, Vec2 T::*member, Range range) {
+        add(name, member, true);
+        c_.fields.back().check = [member, range](const Component& c) {
+            const Vec2 v = static_cast<const T&>(c).*member;
+            const std::string x = outOfRange(v.x, range);
+            return x.empty() ? outOfRange(v.y, range) : x;
         };
         return *this;
     }

@@ -1,14 +1,17 @@
 #include "platform/scene_io/scene_loader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <fstream>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/scene_bounds.h"
 #include "platform/scene_io/content_file.h"
 #include "platform/scene_io/definition_reader.h"
 #include "platform/scene_io/field_json.h"
@@ -62,6 +65,7 @@ private:
         if (name.find('/') != std::string::npos)
             at(nameIt->second.file).error(nameIt->second.pointer, "an object name cannot hold '/'");
         auto obj = std::make_unique<SceneObject>(name);
+        origins_[obj.get()].entry = {def.entry.file, def.entry.pointer};
 
         for (auto& [key, o] : keys) {
             LoadContext& c = at(o.file);
@@ -79,8 +83,14 @@ private:
             } else if (key == "position" || key == "scale") {
                 float xy[2];
                 if (detail::loadNumbers(v, xy, 2, c, o.pointer, "[x, y]")) {
+                    const Range range = key == "position" ? kCoordinateRange : kScaleRange;
+                    std::string why;
+                    for (int i = 0; i < 2 && why.empty(); ++i)
+                        if (why = outOfRange(xy[i], range); !why.empty()) c.error(o.pointer + "/" + std::to_string(i), why);
+                    if (!why.empty()) continue;
                     if (key == "position") obj->setLocalPosition({xy[0], xy[1]});
                     else obj->setLocalScale({xy[0], xy[1]});
+                    if (key == "scale") origins_[obj.get()].scale = {o.file, o.pointer};
                 }
             } else if (key == "rotation") {
                 if (auto degrees = finiteFloat(v)) obj->setLocalRotation(*degrees);
@@ -108,7 +118,11 @@ private:
                 .error(def.shorthand ? p : p + "/type", "unknown component or behaviour '" + def.type + "'");
         if (obj.get<RectTransform>() && cls->type == typeid(RectTransform))
             return at(def.entry.file).error(p, "an object has one rectangle");
+        // Bodies cost with the square of their number once they touch: a scene has a bounded number.
+        if (cls->name == "Body" && ++bodies_ == kMaxSceneBodies + 1)
+            at(def.entry.file).error(p, "the scene has more than " + std::to_string(kMaxSceneBodies) + " bodies");
         Component& comp = obj.addComponent(Registry::instance().make(*cls));
+        componentOrigins_[&comp] = {def.entry.file, p};
         for (auto& [key, o] : def.keys) {
             LoadContext& c = at(o.file);
             const json& value = *o.value;
@@ -138,9 +152,49 @@ private:
         }
     }
 
+public:
+    // Scales and places compound through parents: checked once the tree stands, before any shape is made
+    // from them, at the field that took them out of range.
+    void checkWorld(SceneObject& obj) {
+        const Origin& origin = origins_[&obj];
+        const Vec2 scale = obj.worldScale();
+        if (!kScaleRange.holds(scale.x) || !kScaleRange.holds(scale.y) ) {
+            const Place& at = origin.scale.file.empty() ? origin.entry : origin.scale;
+            std::ostringstream why;
+            why << "the world scale through the parents, [" << scale.x << ", " << scale.y << "], is out of range: from "
+                << -kMaxWorldScale << " to " << kMaxWorldScale;
+            this->at(at.file).error(at.pointer, why.str());
+            return;  // what is under it says the same
+        }
+        for (auto& comp : obj.components()) {
+            const auto bounds = comp->worldBounds();
+            if (!bounds) continue;
+            const float reach = std::max({std::abs(bounds->min.x), std::abs(bounds->min.y), std::abs(bounds->max.x),
+                                          std::abs(bounds->max.y)});
+            if (reach <= kMaxWorldExtent) continue;  // false for NaN too: refused
+            const Place& at = componentOrigins_[comp.get()];
+            std::ostringstream why;
+            why << "it reaches " << reach << " units from the scene's middle through its parents' places and scales; at most "
+                << kMaxWorldExtent;
+            this->at(at.file).error(at.pointer, why.str());
+        }
+        for (auto* child : obj.childList()) checkWorld(*child);
+    }
+
+private:
+    struct Place {
+        std::string file, pointer;
+    };
+    struct Origin {
+        Place entry, scale;
+    };
+
     LoadContext& ctx_;
     DefinitionReader reader_;
     LayerNames layers_;  // the content's physics.json names its layers for scenes to use
+    std::unordered_map<const SceneObject*, Origin> origins_;
+    std::unordered_map<const Component*, Place> componentOrigins_;
+    std::size_t bodies_ = 0;
 };
 
 void collectWhole(SceneObject& o, const std::vector<std::string_view>& names, std::size_t depth,
@@ -227,6 +281,8 @@ LoadResult SceneLoader::loadChecked(const std::filesystem::path& file, const std
             for (std::size_t i = 0; i < objects.size(); ++i)
                 if (auto obj = builder.object(objects[i], fname, "/objects/" + std::to_string(i)))
                     scene->addRoot(std::move(obj));
+            if (ctx.ok())
+                for (auto& root : scene->roots()) builder.checkWorld(*root);
             resolveLinks(ctx, *scene);
         }
     }

@@ -41,7 +41,7 @@ void Image::reflect(ClassBuilder<Image>& c) {
         .field("fillMode", &Image::fillMode_)
         .field("preserveAspect", &Image::preserveAspect_)
         .field("hitTestable", &Image::hitTestable_)
-        .field("size", &Image::size_);
+        .field("size", &Image::size_, kPictureSizeRange);
 }
 HOTEL_REGISTER(Image, "Image");
 

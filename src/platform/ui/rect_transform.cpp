@@ -6,11 +6,11 @@
 namespace hotel {
 
 void RectTransform::reflect(ClassBuilder<RectTransform>& c) {
-    c.field("anchorMin", &RectTransform::anchorMin)
-        .field("anchorMax", &RectTransform::anchorMax)
-        .field("pivot", &RectTransform::pivot)
-        .field("size", &RectTransform::size)
-        .field("pos", &RectTransform::pos);
+    c.field("anchorMin", &RectTransform::anchorMin, kAnchorRange)
+        .field("anchorMax", &RectTransform::anchorMax, kAnchorRange)
+        .field("pivot", &RectTransform::pivot, kAnchorRange)
+        .field("size", &RectTransform::size, kRectRange)
+        .field("pos", &RectTransform::pos, kRectRange);
 }
 HOTEL_REGISTER(RectTransform, "RectTransform");
 

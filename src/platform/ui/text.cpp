@@ -33,11 +33,11 @@ struct Codec<TextAlign> {
 
 void Text::reflect(ClassBuilder<Text>& c) {
     c.field("text", &Text::text_)
-        .field("fontSize", &Text::fontSize_)
+        .field("fontSize", &Text::fontSize_, kPictureSizeRange)
         .field("color", &Text::color_)
         .field("align", &Text::align_)
         .field("hitTestable", &Text::hitTestable_)
-        .field("size", &Text::size_);
+        .field("size", &Text::size_, kPictureSizeRange);
 }
 HOTEL_REGISTER(Text, "Text");
 
