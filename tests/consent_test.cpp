@@ -1,7 +1,10 @@
 // The consent flow on the menu, driven through the desktop consent module and its form.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <iterator>
 
 #include "platform/ads/consent_desktop.h"
 #include "support/harness.h"
@@ -162,6 +165,42 @@ TEST_F(ConsentFirstRun, AnUnreadableAnswerIsAskedAgain) {
     next.advance(0.5);
     EXPECT_EQ(consent(next).answer(), ConsentChoice::Decline);
     EXPECT_FALSE(consent(next).formShown());
+    // What could not be read was set aside before the new answer went over it, not lost.
+    std::ifstream aside(dir_ / "consent.json.unreadable");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), "{ not json");
+}
+
+TEST_F(ConsentFirstRun, AnAnswerFileThatIsNoPlainFileIsOneLineAndNoWait) {
+    const struct {
+        const char* kind;
+        void (*make)(const std::filesystem::path&);
+    } kinds[] = {
+        {"a FIFO", [](const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+        {"a character device", [](const std::filesystem::path& at) { std::filesystem::create_symlink("/dev/zero", at); }},
+        {"a folder", [](const std::filesystem::path& at) { std::filesystem::create_directories(at); }},
+    };
+    for (const auto& k : kinds) {
+        std::filesystem::remove_all(dir_ / "consent.json");
+        k.make(dir_ / "consent.json");
+        Harness h("main", withConsent(stored()));
+        h.advance(0.5);
+        EXPECT_TRUE(consent(h).formShown()) << k.kind;
+        ASSERT_EQ(h.errors().size(), 1u) << k.kind;
+        EXPECT_NE(h.errors()[0].find(std::string("cannot read (it is ") + k.kind + ", not a plain file); the form is asked again"),
+                  std::string::npos)
+            << h.errors()[0];
+    }
+}
+
+TEST_F(ConsentFirstRun, WithNowhereToKeepItTheAnswerIsSaidOnceAndKeptForTheRun) {
+    DesktopConsentConfig c;
+    c.keepAnswer = true;  // as the window, whose user's data folder could not be had
+    Harness h("main", withConsent(c));
+    h.advance(0.5);
+    tapChoice(h, ConsentChoice::Agree);
+    h.advance(0.5);
+    EXPECT_EQ(consent(h).answer(), ConsentChoice::Agree);
+    EXPECT_EQ(h.errors(), std::vector<std::string>{"consent: no file to keep it in; the answer is kept for this run only"});
 }
 
 TEST(ConsentManager, LeavingTheSceneBeforeTheAnswerDropsTheCallback) {

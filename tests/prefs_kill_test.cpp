@@ -1,5 +1,6 @@
-// Stored locks survive a writer killed at any moment: the file is always whole, the last write or the
-// one before it, and a lock once seen open never reads as shut again.
+// Stored locks and the consent answer survive a writer killed at any moment: the file is always whole, the
+// last write or the one before it, a lock once seen open never reads as shut again, and the next start
+// clears what a killed write left.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/ads/consent_answer_file.h"
 #include "platform/services/log.h"
 #include "platform/services/prefs.h"
 
@@ -37,19 +39,23 @@ constexpr int kLocks = 8;
     }
 }
 
-}  // namespace
-
-TEST(PrefsKill, AWriterKilledAtRandomNeverLosesOrBreaksTheFile) {
-    std::string pattern = (fs::temp_directory_path() / "hotel-kill-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path dir = pattern, file = dir / "prefs.json";
-    std::mt19937 random(12345);
-    std::uniform_int_distribution<int> delayUs(0, 20000);
-
+// The consent answer's writer: agree and decline in turn, reporting each before it is written.
+[[noreturn]] void answerForever(const fs::path& file, int reportFd) {
     hotel::Log log;
     log.setEcho(false);
-    int lastSeenWrites = 0, leftBehind = 0;
-    std::map<std::string, int> opened;
+    hotel::ConsentAnswerFile answers(file, true, log);
+    for (int n = 1;; ++n) {
+        if (::write(reportFd, &n, sizeof n) != sizeof n) ::_exit(2);
+        answers.store(n % 2 ? hotel::ConsentChoice::Agree : hotel::ConsentChoice::Decline);
+    }
+}
+
+// Starts `writer(file, reportFd)` in a child, kills it at a random moment, then calls `check(kill, announced,
+// leftBehind)` with the number of the last write it announced and whether it left anything beside `file`.
+template <class Writer, class Check>
+void killAtRandom(const fs::path& file, Writer writer, Check check) {
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> delayUs(0, 20000);
     for (int kill = 0; kill < kKills; ++kill) {
         int report[2];
         ASSERT_EQ(::pipe(report), 0);
@@ -57,7 +63,7 @@ TEST(PrefsKill, AWriterKilledAtRandomNeverLosesOrBreaksTheFile) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(report[0]);
-            writeForever(file, report[1]);
+            writer(file, report[1]);
         }
         ::close(report[1]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
@@ -67,8 +73,31 @@ TEST(PrefsKill, AWriterKilledAtRandomNeverLosesOrBreaksTheFile) {
         int announced = 0, n = 0;
         while (::read(report[0], &n, sizeof n) == sizeof n) announced = n;
         ::close(report[0]);
+        bool leftBehind = false;
+        for (const auto& entry : fs::directory_iterator(file.parent_path()))
+            leftBehind |= entry.path().filename() != file.filename();
+        check(kill, announced, leftBehind);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
 
-        for (const auto& entry : fs::directory_iterator(dir)) leftBehind += entry.path().filename() != "prefs.json";
+fs::path freshFolder() {
+    std::string pattern = (fs::temp_directory_path() / "hotel-kill-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) return {};
+    return pattern;
+}
+
+}  // namespace
+
+TEST(PrefsKill, AWriterKilledAtRandomNeverLosesOrBreaksTheFile) {
+    const fs::path dir = freshFolder(), file = dir / "prefs.json";
+    ASSERT_FALSE(dir.empty());
+    hotel::Log log;
+    log.setEcho(false);
+    int lastSeenWrites = 0, leftBehind = 0;
+    std::map<std::string, int> opened;
+    killAtRandom(file, writeForever, [&](int kill, int announced, bool left) {
+        leftBehind += left;
         log.clear();
         hotel::Prefs prefs(file, log);
         ASSERT_EQ(log.errorCount(), 0u) << "kill " << kill << ": " << log.lines().front().text;
@@ -83,12 +112,35 @@ TEST(PrefsKill, AWriterKilledAtRandomNeverLosesOrBreaksTheFile) {
         for (const auto& [key, value] : prefs.all()) {
             if (key != "writes") opened[key] = value;
         }
-    }
+    });
     // The next start has cleared every temporary file that a kill left.
     { hotel::Prefs last(file, log); }
     for (const auto& entry : fs::directory_iterator(dir)) EXPECT_EQ(entry.path().filename(), "prefs.json");
     EXPECT_GT(lastSeenWrites, 0);
     std::printf("%d kills survived, %d writes, %d temporary files cleared at the next start\n", kKills, lastSeenWrites,
                 leftBehind);
+    fs::remove_all(dir);
+}
+
+TEST(ConsentKill, AWriterKilledAtRandomLeavesTheLastAnswerOrTheOneBefore) {
+    const fs::path dir = freshFolder(), file = dir / "consent.json";
+    ASSERT_FALSE(dir.empty());
+    hotel::Log log;
+    log.setEcho(false);
+    int leftBehind = 0;
+    killAtRandom(file, answerForever, [&](int kill, int announced, bool left) {
+        leftBehind += left;
+        log.clear();
+        hotel::ConsentAnswerFile answers(file, true, log);
+        const auto answer = answers.read();
+        ASSERT_EQ(log.errorCount(), 0u) << "kill " << kill << ": " << log.lines().front().text;
+        // Once a write has landed there is always a whole answer: the last, or the one before it.
+        if (announced > 1) {
+            ASSERT_TRUE(answer) << "kill " << kill;
+        }
+        for (const auto& entry : fs::directory_iterator(dir))
+            ASSERT_EQ(entry.path().filename(), "consent.json") << "kill " << kill << ": the start clears temporaries";
+    });
+    EXPECT_GT(leftBehind, 0) << "some kills landed mid-write, or the test shows nothing";
     fs::remove_all(dir);
 }

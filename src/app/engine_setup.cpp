@@ -52,7 +52,10 @@ std::unique_ptr<Engine> makeEngine(EngineKind kind, const SetupOptions& options)
         consent = *options.consent;
     } else {
         consent = DesktopConsentConfig::fromSettings(*engine);
-        if (kind == EngineKind::Window) consent.answerFile = defaultConsentFile();
+        if (kind == EngineKind::Window) {
+            consent.answerFile = defaultConsentFile();
+            consent.keepAnswer = true;
+        }
         else consent.status = ConsentStatus::NotRequired;
     }
     engine->addModule(std::make_unique<DesktopConsentModule>(*engine, std::move(consent)));

@@ -191,10 +191,16 @@ int runSoak(const SoakOptions& options, std::ostream& out, std::ostream& err) {
                 const double took = std::chrono::duration<double>(now - stretchStarted).count();
                 stretchRates.push_back(static_cast<double>(stretch) / std::max(took, 1e-9));
                 stretchStarted = now;
-            }
-            if (!options.quiet && options.events < UINT64_MAX && i % (options.events / 10 + 1) == 0)
+                // The pace as it goes, so a long run cut short still tells it.
+                if (!options.quiet)
+                    out << "soak: " << i << " events, game time " << static_cast<std::uint64_t>(engine->time())
+                        << " s, the last " << stretch << " at " << static_cast<std::uint64_t>(stretchRates.back())
+                        << " events/s\n"
+                        << std::flush;
+            } else if (!options.quiet && options.events < UINT64_MAX && i % (options.events / 10 + 1) == 0) {
                 out << "soak: " << i << " events, game time " << static_cast<std::uint64_t>(engine->time()) << " s\n"
                     << std::flush;
+            }
         }
     } catch (const std::exception& e) {
         err << "soak: FAILED at event " << last.event << " (seed " << options.seed << ", a " << kind

@@ -1,12 +1,8 @@
 #include "platform/ads/consent_desktop.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
-#include <system_error>
 
 #include "platform/core/engine.h"
-#include "platform/services/whole_file.h"
 
 namespace hotel {
 
@@ -24,8 +20,6 @@ constexpr Color kInk{0.2f, 0.2f, 0.2f, 1};
 constexpr float kBorder = 8;
 
 const Rect kPanelBox{{240, 90}, {1200, 630}};
-
-const char* choiceName(ConsentChoice c) { return c == ConsentChoice::Agree ? "agree" : "decline"; }
 
 std::optional<ConsentStatus> statusNamed(const std::string& name) {
     for (ConsentStatus s : {ConsentStatus::Unknown, ConsentStatus::NotRequired, ConsentStatus::Required,
@@ -67,8 +61,11 @@ std::filesystem::path defaultConsentFile() {
 }
 
 DesktopConsentModule::DesktopConsentModule(Engine& engine, DesktopConsentConfig config)
-    : engine_(engine), overlays_(OverlayStack::of(engine)), config_(std::move(config)) {
-    readAnswer();
+    : engine_(engine),
+      overlays_(OverlayStack::of(engine)),
+      config_(std::move(config)),
+      answerFile_(config_.answerFile, config_.keepAnswer, engine.log()) {
+    answer_ = answerFile_.read();
     overlays_.add(*this);
 }
 
@@ -118,7 +115,7 @@ void DesktopConsentModule::showForm(FormErrorCallback dismissed) {
 
 void DesktopConsentModule::choose(ConsentChoice choice) {
     answer_ = choice;
-    storeAnswer();
+    answerFile_.store(choice);
     status_ = workedOutStatus();
     auto dismissed = std::move(pendingAnswer_);
     overlays_.changed();
@@ -165,44 +162,10 @@ void DesktopConsentModule::draw(OverlayPainter& p) const {
     }
 }
 
-void DesktopConsentModule::readAnswer() {
-    if (config_.answerFile.empty()) return;
-    std::error_code ec;
-    if (!std::filesystem::exists(config_.answerFile, ec)) return;
-    const std::string where = "consent: " + config_.answerFile.string() + ": ";
-    std::ifstream in(config_.answerFile, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const auto json = nlohmann::json::parse(text.str(), nullptr, false, true);
-    const std::string answer = json.is_object() && json.value("answer", nlohmann::json()).is_string()
-                                   ? json["answer"].get<std::string>()
-                                   : std::string();
-    for (ConsentChoice c : {ConsentChoice::Agree, ConsentChoice::Decline})
-        if (answer == choiceName(c)) answer_ = c;
-    if (!answer_) engine_.log().error(where + "no answer in it; the form is asked again");
-}
-
-void DesktopConsentModule::storeAnswer() {
-    if (config_.answerFile.empty() || !answer_) return;
-    const std::string where = "consent: " + config_.answerFile.string() + ": ";
-    std::error_code ec;
-    std::filesystem::create_directories(config_.answerFile.parent_path(), ec);
-    const std::string bytes = nlohmann::json{{"answer", choiceName(*answer_)}}.dump(2) + "\n";
-    if (const int error = replaceFile(config_.answerFile, bytes); error != 0) {
-        engine_.log().error(where + "cannot write (" + std::generic_category().message(error) +
-                            "); the answer is kept for this run only");
-        return;
-    }
-    const auto folder = config_.answerFile.parent_path();
-    if (const int error = syncDirectory(folder.empty() ? "." : folder); error != 0)
-        engine_.log().error(where + "written, but the folder could not be flushed (" +
-                            std::generic_category().message(error) + ")");
-}
-
 void DesktopConsentModule::dumpState(nlohmann::json& dump) const {
     dump["consent"] = {{"status", consentStatusName(status_)},
                        {"formShown", formShown()},
-                       {"answer", answer_ ? nlohmann::json(choiceName(*answer_)) : nlohmann::json()}};
+                       {"answer", answer_ ? nlohmann::json(consentChoiceName(*answer_)) : nlohmann::json()}};
 }
 
 }  // namespace hotel

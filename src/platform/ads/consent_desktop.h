@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/consent_answer_file.h"
 #include "platform/ads/consent_module.h"
 #include "platform/render/overlay.h"
 
@@ -15,15 +16,15 @@ namespace hotel {
 
 class Engine;
 
-enum class ConsentChoice { Agree, Decline };
-
 struct DesktopConsentConfig {
     // The status every update and answer reports; none: worked out from the debug geography and the answer.
     std::optional<ConsentStatus> status;
     bool formAvailable = true;
     std::optional<FormError> updateError, loadError, showError;
-    // Where the answer is kept; empty: in memory only.
+    // Where the answer is kept; empty: in memory only, which is a fault said once when `keepAnswer`
+    // (the window, whose user's data folder could not be had).
     std::filesystem::path answerFile;
+    bool keepAnswer = false;
 
     // From the game's settings ("consentStatus", "consentFormAvailable", "consentUpdateError",
     // "consentLoadError", "consentShowError"); a value that does not fit is an error line and left unset.
@@ -58,8 +59,6 @@ private:
     void showForm(FormErrorCallback dismissed);
     void choose(ConsentChoice choice);
     ConsentStatus workedOutStatus() const;
-    void readAnswer();
-    void storeAnswer();
 
     void draw(OverlayPainter& painter) const override;
     bool takeInput(InputKind kind, Vec2 at) override;
@@ -67,6 +66,7 @@ private:
     Engine& engine_;
     OverlayStack& overlays_;
     DesktopConsentConfig config_;
+    ConsentAnswerFile answerFile_;
     std::optional<ConsentRequestParameters> request_;
     ConsentStatus status_ = ConsentStatus::Unknown;
     std::optional<ConsentChoice> answer_;

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "platform/services/kept_file.h"
 #include "platform/services/log.h"
 
 namespace hotel {
@@ -20,7 +21,7 @@ public:
     int getInt(const std::string& key, int fallback = 0) const;
     bool has(const std::string& key) const;
     std::map<std::string, int> all() const { return values_; }
-    const std::filesystem::path& file() const { return file_; }
+    const std::filesystem::path& file() const { return file_.file(); }
 
     // Stores the value and rewrites the file. A failed write is logged once; the value is kept in memory.
     void setInt(const std::string& key, int value);
@@ -30,16 +31,11 @@ public:
 
 private:
     void load();
-    void removeStaleTemporaries() const;
-    bool moveUnreadableAside();
     void save();
-    void writeFailed(const std::string& message);
 
-    std::filesystem::path file_;
+    KeptFile file_;
     Log& log_;
     std::map<std::string, int> values_;
-    bool unreadable_ = false;         // the file exists but could not be read
-    bool writeFailureLogged_ = false;
 };
 
 // "prefs.json" in the user's data folder for the game (created if needed); empty when the

@@ -49,6 +49,8 @@ const std::vector<SettingRule>& settingRules() {
         {"textureMegabytes", SettingKind::WholeNumber, {}, 1, 4096},
         // "on" or "off": the mends play-testing asked for (scene_flow/child_fixes.h).
         {"childFixes", SettingKind::Choice, {"on", "off"}},
+        // "true" or "false": a grown-up's check before store links and videos.
+        {"grownUpGate", SettingKind::Choice, {"true", "false"}},
         {"ads", SettingKind::Section},  // the desktop ad network (platform/ads/ad_network_settings.h)
         // The desktop consent module's answers: its status (empty: worked out), whether a form is
         // available, an error per step (a text makes that step fail with it).
