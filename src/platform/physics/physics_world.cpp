@@ -367,17 +367,19 @@ void PhysicsWorld::syncBody(Body& b) {
     }
 }
 
-void PhysicsWorld::place(Body& b, Vec2 position, float degrees) {
+void PhysicsWorld::place(Body& b, Vec2 position, float degrees, bool alongWithCarrier) {
     b2Body& body = *b.b2_;
     const b2Vec2 p = body.GetPosition();
     const float turn = normaliseDegrees(degrees - body.GetAngle() * kDegrees);
     if (std::abs(position.x - p.x) <= kSamePosition && std::abs(position.y - p.y) <= kSamePosition &&
         std::abs(turn) <= kSameAngle)
         return;
-    wakeAround(body);
+    // A rider that goes along with its carrier stays awake, so the next step finds what it meets and wakes
+    // what it leaves: only a static one, never awake, wakes what it reaches.
+    if (!alongWithCarrier) wakeAround(body);
     body.SetTransform({position.x, position.y}, body.GetAngle() + turn * kRadians);
     if (body.GetType() != b2_staticBody) body.SetAwake(true);
-    if (body.IsEnabled())
+    if (body.IsEnabled() && (!alongWithCarrier || body.GetType() == b2_staticBody))
         for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) wakeInside(f->GetAABB(0));
     b.lastPosition_ = {body.GetPosition().x, body.GetPosition().y};
     b.lastAngle_ = body.GetAngle();
@@ -615,28 +617,9 @@ void PhysicsWorld::writeBack() {
         SceneObject& o = b->object();
         if (const std::uint64_t v = o.transformVersion(); v != b->syncedVersion_) {
             b->syncedVersion_ = v;
-            follow(*b, o.worldPosition(), o.worldRotation());
+            place(*b, o.worldPosition(), o.worldRotation(), true);
         }
     }
-}
-
-// A rider moved by its carrier in the step: put where the carrier took it. It stays awake while it goes
-// along, so the next step finds what it meets and wakes what it leaves: nothing around it needs waking
-// first, as a code move does.
-void PhysicsWorld::follow(Body& b, Vec2 position, float degrees) {
-    b2Body& body = *b.b2_;
-    const b2Vec2 p = body.GetPosition();
-    const float turn = normaliseDegrees(degrees - body.GetAngle() * kDegrees);
-    if (std::abs(position.x - p.x) <= kSamePosition && std::abs(position.y - p.y) <= kSamePosition &&
-        std::abs(turn) <= kSameAngle)
-        return;
-    body.SetTransform({position.x, position.y}, body.GetAngle() + turn * kRadians);
-    if (body.GetType() != b2_staticBody)
-        body.SetAwake(true);
-    else if (body.IsEnabled())  // a static body is never awake: what it reaches is woken here
-        for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) wakeInside(f->GetAABB(0));
-    b.lastPosition_ = {body.GetPosition().x, body.GetPosition().y};
-    b.lastAngle_ = body.GetAngle();
 }
 
 // Contact calls ---------------------------------------------------------------------------------------------

@@ -82,8 +82,8 @@ private:
     void sync();
     void syncBody(Body& b);
     void syncCollider(Collider& c, bool ownersChanged);
-    void place(Body& b, Vec2 position, float degrees);
-    void follow(Body& b, Vec2 position, float degrees);
+    // `alongWithCarrier`: a rider moved by its carrier in the step, not a code move.
+    void place(Body& b, Vec2 position, float degrees, bool alongWithCarrier = false);
     void drive(Body& b, Vec2 target, float degrees);
     void endDrives();
     void createFixture(Collider& c, b2Body& body, const ColliderShape& shape);

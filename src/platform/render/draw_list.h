@@ -9,10 +9,9 @@
 
 namespace hotel {
 
-struct DrawOp {
-    enum class Kind : std::uint8_t { Copy, Fill, Geometry };
-    Kind kind = Kind::Copy;
-    SDL_Texture* texture = nullptr;  // Copy and Geometry; none for Fill and plain geometry
+// One copy of a texture (or a plain fill when `texture` is null) as the renderer made it.
+struct DrawnCopy {
+    SDL_Texture* texture = nullptr;
     SDL_Rect src{};
     bool hasSrc = false;
     SDL_FRect dst{};
@@ -21,6 +20,12 @@ struct DrawOp {
     SDL_Color color{};
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     SDL_ScaleMode scale = SDL_ScaleModeLinear;
+};
+
+// A copy, a fill or triangle geometry (texture: a picture's, or none for plain geometry).
+struct DrawOp : DrawnCopy {
+    enum class Kind : std::uint8_t { Copy, Fill, Geometry };
+    Kind kind = Kind::Copy;
     bool setsScale = true;  // false: the texture keeps its own filter (an atlas page, a text)
     // An upright copy at another size than its source: SDL's software renderer scales a clipped copy from
     // a rounded part of its source, so it draws the same pixels only when it is drawn whole.

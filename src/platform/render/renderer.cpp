@@ -159,7 +159,7 @@ std::vector<SDL_Rect> Renderer::drawFrame(Engine& engine, bool onlyChanged) {
         record_->clear();
         for (const DrawOp& op : list_.ops())
             if (op.kind != DrawOp::Kind::Geometry)
-                record_->push_back({op.texture, op.src, op.hasSrc, op.dst, op.angle, op.flip, op.color, op.blend, op.scale});
+                record_->push_back(op);
     }
 
     bool whole = !onlyChanged || wholeNext_ || picturesChanged_ || debug_.enabled() || out.w != shownOut_.w ||

@@ -24,18 +24,6 @@ class Image;
 class Text;
 class ParticleEffect;
 
-// One copy of a texture (or a plain fill when `texture` is null) as the renderer made it.
-struct DrawnCopy {
-    SDL_Texture* texture = nullptr;
-    SDL_Rect src{};
-    bool hasSrc = false;
-    SDL_FRect dst{};
-    double angle = 0;
-    SDL_RendererFlip flip = SDL_FLIP_NONE;
-    SDL_Color color{};
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    SDL_ScaleMode scale = SDL_ScaleModeLinear;
-};
 
 class Renderer {
 public:
