@@ -231,7 +231,7 @@ TEST(AdRewarded, ShowsWithTheRewardThenReloadsAndWritesNothingWhenNoneIsReady) {
 TEST(AdRewarded, ARewardAfterTheLockWasDestroyedOpensNothing) {
     Ads a("RestaurantScene");
     a.h.advance(1.0);
-    SceneObject& lock = a.h.find("panel8/slideLock");
+    SceneObject& lock = a.h.find("panel8/dropLayer/slideLock");
     lock.get<RewardedVideoAdCaller>()->WatchRewardedVideo();
     a.h.advance(1.0);
     a.h->destroy(lock);

@@ -122,16 +122,16 @@ TEST(RewardedVideoAdCaller, APadlockOpensForGoodAcrossRuns) {
         h.advance(kHotelLoading);
         openSlideLock(h);
         EXPECT_EQ(count(h, "Video watched"), 1);
-        EXPECT_FALSE(h.find("panel8/slideLock").activeSelf());
+        EXPECT_FALSE(h.find("panel8/dropLayer/slideLock").activeSelf());
         EXPECT_EQ(h->prefs().getInt("slideLock"), 1);
     }
     {
         Harness h("RestaurantScene", std::nullopt, 1, prefs);
         h.advance(kHotelLoading);
-        EXPECT_TRUE(h.find("panel8/slideLock").activeSelf());  // the pool is not open yet
+        EXPECT_TRUE(h.find("panel8/dropLayer/slideLock").activeSelf());  // the pool is not open yet
         h.find("Hotel/panel8").setActive(true);
         h.frame();
-        EXPECT_FALSE(h.find("panel8/slideLock").activeSelf());  // switched itself off on being shown
+        EXPECT_FALSE(h.find("panel8/dropLayer/slideLock").activeSelf());  // switched itself off on being shown
         EXPECT_EQ(count(h, "Video watched"), 1);
     }
     std::filesystem::remove_all(dir);
@@ -141,7 +141,7 @@ TEST(RewardedVideoAdCaller, TwoLocksWithOneNameShareTheirStoredValue) {
     Harness h("RestaurantScene");
     h.advance(kHotelLoading);
     SceneObject& pool = h.find("Hotel/panel8");
-    SceneObject& twin = h->copy(h.find("panel8/slideLock"), &pool);
+    SceneObject& twin = h->copy(h.find("panel8/dropLayer/slideLock"), &pool);
     EXPECT_EQ(twin.name(), "slideLock");
     openSlideLock(h);
     EXPECT_EQ(h->prefs().getInt("slideLock"), 1);
@@ -155,7 +155,7 @@ TEST(RewardedVideoAdCaller, StaysClosedOfflineOrWhenTheVideoIsLeftEarly) {
     Harness h("RestaurantScene");
     h.advance(kHotelLoading);
     h.advance(1.0);
-    SceneObject& lock = h.find("panel8/slideLock");
+    SceneObject& lock = h.find("panel8/dropLayer/slideLock");
     app(h).setReachability(Reachability::NotReachable);
     lock.get<RewardedVideoAdCaller>()->WatchRewardedVideo();
     h.advance(0.5);
