@@ -15,6 +15,7 @@
 #include "platform/ui/image.h"
 #include "play/figures.h"
 #include "play/follow_finger.h"
+#include "scene_flow/child_fixes.h"
 #include "scene_flow/restaurant.h"
 
 namespace hotel {
@@ -148,6 +149,12 @@ void Character::takeBed(SceneObject& bed, bool& hubFlag, bool& ownFlag) {
     boxOf(bed)->setEnabled(false);
     hubFlag = true;
     ownFlag = hubFlag;
+    // The bed shows the sleeper; the guest's own (unseen) lying figure goes under that picture, so that a
+    // finger on the sleeper in the bed picks the guest up wherever it was let go over the bed.
+    if (childFixes()) {
+        const Vec2 shown = bed.child(0).child(0).worldPosition();
+        object().setWorldPosition(object().worldPosition() + (shown - object().child(figure::kLying).worldPosition()));
+    }
 }
 
 void Character::onContactBegin(const Contact& contact) {

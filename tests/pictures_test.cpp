@@ -1,0 +1,122 @@
+// What a child sees on the real hotel scene: which pictures are drawn, where, and how big.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/ui/image.h"
+#include "scene_flow/restaurant.h"
+#include "support/harness.h"
+
+using namespace hotel;
+using hotel::test::Harness;
+
+namespace {
+
+struct Drawn {
+    std::string sprite;
+    std::string path;
+    Rect bounds;
+};
+
+std::string pathOf(const SceneObject& o) {
+    return o.parent() ? pathOf(*o.parent()) + "/" + o.name() : o.name();
+}
+
+// The pictures the renderer draws, in its order: shown objects only, live images that are not clear.
+void collect(const SceneObject& o, std::vector<Drawn>& out) {
+    if (!o.activeSelf()) return;
+    for (auto& c : o.components()) {
+        const auto* image = dynamic_cast<const Image*>(c.get());
+        if (!image || !image->live() || image->alpha() <= 0.0f || image->sprite().empty()) continue;
+        out.push_back({image->sprite().id, pathOf(o), image->worldBounds().value_or(Rect{})});
+    }
+    for (const auto* child : o.childList()) collect(*child, out);
+}
+
+std::vector<Drawn> drawn(Harness& h) {
+    std::vector<Drawn> out;
+    for (const auto* root : h->roots()) collect(*root, out);
+    return out;
+}
+
+std::vector<Drawn> drawnOf(Harness& h, const std::string& sprite) {
+    auto all = drawn(h);
+    std::erase_if(all, [&](const Drawn& d) { return d.sprite != sprite; });
+    return all;
+}
+
+Vec2 toReference(Vec2 world) { return {(world.x + 10) * kPixelsPerUnit, (5 - world.y) * kPixelsPerUnit}; }
+
+void walkToRoom1(Harness& h) {
+    h.advance(2.6);  // the hotel's loading card
+    for (const char* control : {"upStairsButton", "corridorButton"}) {
+        h.press(control);
+        h.advance(1.0);
+    }
+    h.press("door1Button");
+    h.press("room1");
+    h.advance(1.0);
+}
+
+// Lets the boy go over the bed at world x `atX`, from the open grid.
+void putToBed(Harness& h, float atX) {
+    h.press("characterButton");
+    h.advance(0.4);
+    const Rect bed = *h.find("dropLayer/bed").get<Image>()->worldBounds();
+    h.dragTo("boy1", toReference({atX, bed.max.y + 1.2f}), 0.3);
+    h.advance(1.5);
+}
+
+}  // namespace
+
+// The guest in bed is drawn once, by the bed, and a finger on that picture takes the guest out of bed
+// wherever along the bed it was let go; once it is out, nothing of it stays on the bed.
+TEST(Sleeper, IsDrawnOnceInTheBedAndLeavesNoCopyBehind) {
+    for (const float side : {-1.0f, 1.0f}) {
+        SCOPED_TRACE(side < 0 ? "let go over the head end" : "let go over the foot end");
+        Harness h("RestaurantScene");
+        walkToRoom1(h);
+        const Rect bed = *h.find("dropLayer/bed").get<Image>()->worldBounds();
+        putToBed(h, bed.centre().x + side * 2.2f);
+        ASSERT_TRUE(restaurant::Instance()->sleep);
+
+        const auto inBed = drawnOf(h, "boy1_lie");
+        ASSERT_EQ(inBed.size(), 1u);
+        EXPECT_EQ(inBed[0].path, "Hotel/panel4/dropLayer/bed/sleeper/sleeperImage");
+        EXPECT_TRUE(drawnOf(h, "boy1_stand").empty());
+        EXPECT_TRUE(drawnOf(h, "boy1_sit").empty());
+
+        // A finger on the sleeper's head, on the pillow.
+        const Rect shown = inBed[0].bounds;
+        const Vec2 head = toReference({shown.min.x + 0.5f, shown.centre().y});
+        h.script("drag " + std::to_string(head.x) + " " + std::to_string(head.y) + " -> 560 200 0.3");
+        h.advance(1.0);
+        EXPECT_FALSE(restaurant::Instance()->sleep);
+        EXPECT_TRUE(drawnOf(h, "boy1_lie").empty());
+        EXPECT_EQ(drawnOf(h, "boy1_stand").size(), 1u);
+    }
+}
+
+// Children are clearly smaller than grown-ups: standing, sitting and playing, side by side.
+TEST(Figures, ChildrenAreSmallerThanGrownUpsInEveryPose) {
+    Harness h("RestaurantScene");
+    const auto height = [&](const std::string& guest, int figure) {
+        SceneObject& g = h.find(guest);
+        g.setLocalScale({1, 1});
+        SceneObject& f = g.child(static_cast<std::size_t>(figure));
+        const bool was = f.activeSelf();
+        f.setActive(true);
+        const float tall = f.get<Image>()->worldBounds()->size().y;
+        f.setActive(was);
+        return tall;
+    };
+    for (const int figure : {0, 1, 6, 7, 8}) {
+        SCOPED_TRACE("figure " + std::to_string(figure));
+        for (const std::string child : {"boy1", "boy2", "girl1", "girl2"})
+            for (const std::string grownUp : {"man1", "man2", "woman1", "woman2"})
+                EXPECT_LT(height(child, figure), 0.85f * height(grownUp, figure)) << child << " and " << grownUp;
+    }
+}
