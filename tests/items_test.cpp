@@ -279,7 +279,7 @@ TEST(Items, AHandTakesOneThingAndLetsGoWhenItIsPickedUp) {
     h.advance(1.0);
     ASSERT_EQ(pencil.parent(), &hand);
     EXPECT_FLOAT_EQ(pencil.localRotation(), 90.0f);
-    EXPECT_NEAR(pencil.localScale().x, 0.7f, 1e-4f);
+    EXPECT_NEAR(pencil.worldScale().x, 0.7f, 1e-4f);  // 0.7 as it was set, kept under a child's smaller hand
     EXPECT_EQ(pencil.get<Body>()->type(), BodyType::Kinematic);
     EXPECT_EQ(hand.tag(), "handfull");
     const Vec2 held = pencil.worldPosition() - hand.worldPosition();
@@ -304,7 +304,7 @@ TEST(Items, APlateTakesOneFoodAtHalfItsSize) {
     walkTo(h, Place::Cafe);
     SceneObject& plate = h.find("plate (1)");
     SceneObject& cupcake = h.find("cupcake");
-    carry(h, "cupcake", topOf(h, "plate (1)") + Vec2{0, 0.75f});
+    carry(h, "cupcake", topOf(h, "plate (1)") + Vec2{0, 0.1f});  // the finger holds food at its foot
     h.advance(1.5);
     ASSERT_EQ(cupcake.parent(), &plate);
     EXPECT_NEAR(cupcake.localScale().x, 0.5f, 1e-4f);
