@@ -312,6 +312,7 @@ TEST(Home, ACharacterTouchingAHomeGoesBackToItsOwnAtHomeScale) {
 
 TEST(Slide, LetsGoAfterOneSecondAndTakesItsColliderBackASecondLater) {
     Harness h("RestaurantScene");
+    h->setSetting("childFixes", "off");
     h.advance(kHotelLoading);
     walkTo(h, Place::Pool);
     dropOn(h, "girl1", "slider");
@@ -323,6 +324,40 @@ TEST(Slide, LetsGoAfterOneSecondAndTakesItsColliderBackASecondLater) {
     while (slide->enabled() && h->time() - landed < 2) h.frame();
     EXPECT_NEAR(h->time() - landed, 1.0, 0.04);
     EXPECT_EQ(bodyType(h, "girl1"), BodyType::Dynamic);
+    while (!slide->enabled() && h->time() - landed < 3) h.frame();
+    EXPECT_NEAR(h->time() - landed, 2.0, 0.04);
+}
+
+// With childFixes the slide carries the guest down its chute in sight, seated, and lets go at its foot.
+TEST(Slide, CarriesTheGuestDownTheChuteInSight) {
+    Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
+    walkTo(h, Place::Pool);
+    dropOn(h, "girl1", "slider");
+    auto* slide = h.find("slider").get<Collider>();
+    for (int i = 0; i < 120 && bodyType(h, "girl1") != BodyType::Static; ++i) h.frame();
+    ASSERT_EQ(bodyType(h, "girl1"), BodyType::Static);
+    const Vec2 top = h.find("girl1").worldPosition();
+    const Vec2 foot = h.find("slider/exit").worldPosition();
+    const double landed = h->time();
+    while (slide->enabled() && h->time() - landed < 2) h.frame();
+    EXPECT_NEAR(h->time() - landed, 1.0, 0.04);
+    std::vector<Vec2> way;
+    while (bodyType(h, "girl1") == BodyType::Kinematic && h->time() - landed < 3) {
+        EXPECT_TRUE(figure(h, "girl1", 1).activeSelf());
+        way.push_back(h.find("girl1").worldPosition());
+        h.frame();
+    }
+    EXPECT_EQ(bodyType(h, "girl1"), BodyType::Dynamic);
+    EXPECT_NEAR(h->time() - landed, 1.0 + Character::kSlideSeconds, 0.04);
+    ASSERT_GT(way.size(), 30u);  // every frame a little further, not one jump
+    for (std::size_t i = 1; i < way.size(); ++i) {
+        EXPECT_LE(way[i].x, way[i - 1].x);
+        EXPECT_LE(way[i].y, way[i - 1].y);
+        EXPECT_LT((way[i] - way[i - 1]).length(), 0.35f);
+    }
+    EXPECT_NEAR((way.front() - top).length(), 0.0f, 0.1f);
+    EXPECT_NEAR((h.find("girl1").worldPosition() - foot).length(), 0.0f, 0.1f);
     while (!slide->enabled() && h->time() - landed < 3) h.frame();
     EXPECT_NEAR(h->time() - landed, 2.0, 0.04);
 }

@@ -270,11 +270,33 @@ Sequence Character::wait(Ref<Character> self) {
     rider.body()->setType(BodyType::Dynamic);
     // Let go at the foot of the chute, at rest: dropped straight down from the seat it would land on the
     // edge of the pool under the slide and sit on the seat again when it comes back, for ever.
+    double slid = 0;
     if (SceneObject* exit = rider.slider->findChild("exit"); exit && seated) {
-        rider.object().setWorldPosition(exit->worldPosition());
-        rider.body()->setVelocity({0, 0});
+        bool taken = false;
+        if (childFixes()) {
+            // Seated, down the chute in sight of the child: steep at the top, level at the foot, faster
+            // and faster, held by the slide (kinematic) until the foot; a finger may take it on the way.
+            const Engine& clock = Engine::current();
+            const Vec2 top = rider.object().worldPosition(), foot = exit->worldPosition();
+            const Vec2 bend{top.x + 0.3f * (foot.x - top.x), foot.y};
+            const double start = clock.time();
+            rider.body()->setType(BodyType::Kinematic);
+            for (Vec2 at = top; !taken && slid < kSlideSeconds; slid = clock.time() - start) {
+                co_await hotel::wait(0);
+                taken = (rider.object().worldPosition() - at).length() > 1e-3f;
+                const auto t = static_cast<float>(std::min(1.0, (clock.time() - start) / kSlideSeconds));
+                const float s = t * t;
+                at = top * ((1 - s) * (1 - s)) + bend * (2 * s * (1 - s)) + foot * (s * s);
+                if (!taken) rider.object().setWorldPosition(at);
+            }
+            if (!taken) rider.body()->setType(BodyType::Dynamic);
+        }
+        if (!taken) {
+            rider.object().setWorldPosition(exit->worldPosition());
+            rider.body()->setVelocity({0, 0});
+        }
     }
-    co_await hotel::wait(1.0);
+    co_await hotel::wait(std::max(0.0, 1.0 - slid));
     slide->setEnabled(true);
 }
 

@@ -22,6 +22,8 @@ public:
     static constexpr float kHomeScale = 0.5463963f;
     // The play rectangle a dragged character stays in, world units, bounds included.
     static constexpr Rect kPlayArea{{-9.0f, -2.5f}, {9.0f, 2.5f}};
+    // How long a guest let go by the slide takes down its chute, seconds (with childFixes).
+    static constexpr double kSlideSeconds = 0.8;
 
     Ref<SceneObject> parentObj;
     Ref<SceneObject> orgParent;
