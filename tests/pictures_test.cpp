@@ -51,7 +51,7 @@ std::vector<Drawn> drawnOf(Harness& h, const std::string& sprite) {
 Vec2 toReference(Vec2 world) { return {(world.x + 10) * kPixelsPerUnit, (5 - world.y) * kPixelsPerUnit}; }
 
 void walkToRoom1(Harness& h) {
-    h.advance(2.6);  // the hotel's loading card
+    h.advance(hotel::test::kHotelLoading);
     for (const char* control : {"upStairsButton", "corridorButton"}) {
         h.press(control);
         h.advance(1.0);
