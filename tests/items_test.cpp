@@ -384,6 +384,33 @@ TEST_P(Playing, LeavingTheRoomWhileItPlaysStillGivesItBack) {
     EXPECT_TRUE(h.errors().empty()) << h.errors().front();
 }
 
+// With childFixes a player shows as one guest: the pose figure it stood or sat in steps aside while the
+// playing figure shows, and comes back after; off, both show, as the rules have it.
+TEST(Playing, OneGuestShowsWhileItPlaysStandingOrSitting) {
+    struct Case {
+        float x;           // where the guest is let go in room 3
+        std::size_t pose;  // the figure it shows there
+        const char* fixes;
+    };
+    for (const Case c : {Case{-6.0f, 0, "on"}, Case{5.0f, 1, "on"}, Case{5.0f, 1, "off"}}) {
+        SCOPED_TRACE(std::string(c.pose == 0 ? "standing" : "on the sofa") + ", childFixes " + c.fixes);
+        Harness h("RestaurantScene");
+        h->setSetting("childFixes", c.fixes);
+        h.advance(kHotelLoading);
+        walkTo(h, Place::Room3);
+        placeCharacter(h, "man1", c.x);
+        SceneObject& man = h.find("man1");
+        ASSERT_TRUE(man.child(c.pose).activeSelf());
+        carry(h, "guitar", man.worldPosition());
+        ASSERT_TRUE(man.child(7).activeSelf()) << "the guest never played";
+        const bool fixes = std::string(c.fixes) == "on";
+        for (std::size_t figure : {0u, 1u, 2u}) EXPECT_EQ(man.child(figure).activeSelf(), !fixes && figure == c.pose);
+        h.advance(ApplicatorListener::kPlaySeconds + 0.1);
+        EXPECT_FALSE(man.child(7).activeSelf());
+        for (std::size_t figure : {0u, 1u, 2u}) EXPECT_EQ(man.child(figure).activeSelf(), figure == c.pose);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Instruments, Playing,
                          ::testing::Values(Instrument{"trumpet", 6, "guitar"}, Instrument{"guitar", 7, "violin"},
                                            Instrument{"violin", 8, "trumpet"}),

@@ -1,6 +1,7 @@
 #include "play/applicator_listener.h"
 
 #include <optional>
+#include <utility>
 
 #include "audio/sound_manager.h"
 #include "platform/animation/animation_player.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/image.h"
 #include "play/figures.h"
 #include "play/follow_finger.h"
+#include "scene_flow/child_fixes.h"
 #include "scene_flow/restaurant.h"
 
 namespace hotel {
@@ -124,6 +126,7 @@ bool ApplicatorListener::playsNothing(const SceneObject& character) {
 void ApplicatorListener::playInstrument(SceneObject& character, std::size_t figure,
                                         Sequence (*giveBackLater)(Ref<ApplicatorListener>)) {
     character.child(figure).setActive(true);
+    if (childFixes()) hidePose(character);
     obj.reset(&character);
     imageOf(object())->setEnabled(false);
     boxOf(object())->setEnabled(false);
@@ -141,6 +144,27 @@ void ApplicatorListener::giveBack(std::size_t figure) {
     object().setParent(&*parentObj);
     boxOf(object())->setEnabled(true);
     obj->child(figure).setActive(false);
+    if (childFixes()) showPose(*obj);
+}
+
+// The playing figure is the whole guest with its instrument: the pose it stood, sat or lay in steps aside.
+void ApplicatorListener::hidePose(SceneObject& character) {
+    hiddenPose_.reset();
+    for (std::size_t pose : kPoses) {
+        SceneObject& shown = character.child(pose);
+        if (!shown.activeSelf()) continue;
+        shown.setActive(false);
+        if (!hiddenPose_) hiddenPose_ = pose;
+    }
+}
+
+// Back in the pose it played in, unless something (a finger, a seat) gave it another one meanwhile.
+void ApplicatorListener::showPose(SceneObject& character) {
+    const auto pose = std::exchange(hiddenPose_, std::nullopt);
+    if (!pose) return;
+    for (std::size_t other : kPoses)
+        if (character.child(other).activeSelf()) return;
+    character.child(*pose).setActive(true);
 }
 
 Sequence ApplicatorListener::wait2(Ref<ApplicatorListener> self) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/core/event_list.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/rect_transform.h"
+#include "play/figures.h"
 #include "play/layers.h"
 
 namespace hotel {
@@ -72,6 +74,8 @@ private:
     // `figure` is the character's child that plays the instrument (play/figures.h).
     void playInstrument(SceneObject& character, std::size_t figure, Sequence (*giveBack)(Ref<ApplicatorListener>));
     void giveBack(std::size_t figure);
+    void hidePose(SceneObject& character);
+    void showPose(SceneObject& character);
     void hold(SceneObject& holder, const HoldRow& row);
 
     Ref<RectTransform> rectTransform;
@@ -80,6 +84,9 @@ private:
     Vec2 anchorPos{};
     bool inHand = false;
     bool inPlate = false;
+    // With childFixes the player's pose figure is hidden while it plays, so that one guest shows.
+    static constexpr std::size_t kPoses[] = {figure::kStanding, figure::kSitting, figure::kLying};
+    std::optional<std::size_t> hiddenPose_;
 };
 
 }  // namespace hotel
