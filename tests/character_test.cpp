@@ -310,17 +310,22 @@ TEST(Home, ACharacterTouchingAHomeGoesBackToItsOwnAtHomeScale) {
     EXPECT_FALSE(boy.get<AnimationPlayer>()->enabled());
 }
 
-TEST(Slide, LetsGoAfterOneSecondAndTakesItsColliderBackASecondLater) {
-    Harness h("RestaurantScene");
-    h->setSetting("childFixes", "off");
+// Seats the girl at the top of the slide, with childFixes `fixes`; returns the game time she sat down.
+double seatOnTheSlide(Harness& h, const std::string& fixes) {
+    h->setSetting("childFixes", fixes);
     h.advance(kHotelLoading);
     walkTo(h, Place::Pool);
     dropOn(h, "girl1", "slider");
-    auto* slide = h.find("slider").get<Collider>();
     for (int i = 0; i < 120 && bodyType(h, "girl1") != BodyType::Static; ++i) h.frame();
-    ASSERT_EQ(bodyType(h, "girl1"), BodyType::Static);
+    EXPECT_EQ(bodyType(h, "girl1"), BodyType::Static);
     EXPECT_TRUE(figure(h, "girl1", 1).activeSelf());
-    const double landed = h->time();
+    return h->time();
+}
+
+TEST(Slide, LetsGoAfterOneSecondAndTakesItsColliderBackASecondLater) {
+    Harness h("RestaurantScene");
+    const double landed = seatOnTheSlide(h, "off");
+    auto* slide = h.find("slider").get<Collider>();
     while (slide->enabled() && h->time() - landed < 2) h.frame();
     EXPECT_NEAR(h->time() - landed, 1.0, 0.04);
     EXPECT_EQ(bodyType(h, "girl1"), BodyType::Dynamic);
@@ -331,15 +336,10 @@ TEST(Slide, LetsGoAfterOneSecondAndTakesItsColliderBackASecondLater) {
 // With childFixes the slide carries the guest down its chute in sight, seated, and lets go at its foot.
 TEST(Slide, CarriesTheGuestDownTheChuteInSight) {
     Harness h("RestaurantScene");
-    h.advance(kHotelLoading);
-    walkTo(h, Place::Pool);
-    dropOn(h, "girl1", "slider");
+    const double landed = seatOnTheSlide(h, "on");
     auto* slide = h.find("slider").get<Collider>();
-    for (int i = 0; i < 120 && bodyType(h, "girl1") != BodyType::Static; ++i) h.frame();
-    ASSERT_EQ(bodyType(h, "girl1"), BodyType::Static);
     const Vec2 top = h.find("girl1").worldPosition();
     const Vec2 foot = h.find("slider/exit").worldPosition();
-    const double landed = h->time();
     while (slide->enabled() && h->time() - landed < 2) h.frame();
     EXPECT_NEAR(h->time() - landed, 1.0, 0.04);
     std::vector<Vec2> way;
