@@ -392,7 +392,7 @@ TEST(Playing, OneGuestShowsWhileItPlaysStandingOrSitting) {
         std::size_t pose;  // the figure it shows there
         const char* fixes;
     };
-    for (const Case c : {Case{-6.0f, 0, "on"}, Case{5.0f, 1, "on"}, Case{5.0f, 1, "off"}}) {
+    for (const Case c : {Case{-8.5f, 0, "on"}, Case{5.0f, 1, "on"}, Case{5.0f, 1, "off"}}) {
         SCOPED_TRACE(std::string(c.pose == 0 ? "standing" : "on the sofa") + ", childFixes " + c.fixes);
         Harness h("RestaurantScene");
         h->setSetting("childFixes", c.fixes);
