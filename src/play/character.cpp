@@ -153,7 +153,8 @@ void Character::takeBed(SceneObject& bed, bool& hubFlag, bool& ownFlag) {
     // finger on the sleeper in the bed picks the guest up wherever it was let go over the bed.
     if (childFixes()) {
         const Vec2 shown = bed.child(0).child(0).worldPosition();
-        object().setWorldPosition(object().worldPosition() + (shown - object().child(figure::kLying).worldPosition()));
+        const Vec2 own = object().child(figure::kLying).worldPosition();
+        object().setWorldPosition(object().worldPosition() + (shown - own));
     }
 }
 
