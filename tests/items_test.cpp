@@ -388,20 +388,23 @@ TEST_P(Playing, LeavingTheRoomWhileItPlaysStillGivesItBack) {
 // playing figure shows, and comes back after; off, both show, as the rules have it.
 TEST(Playing, OneGuestShowsWhileItPlaysStandingOrSitting) {
     struct Case {
-        float x;           // where the guest is let go in room 3
+        float x;           // where the guest is let go in room 3: the floor, the toilet
         std::size_t pose;  // the figure it shows there
         const char* fixes;
     };
-    for (const Case c : {Case{-8.5f, 0, "on"}, Case{5.0f, 1, "on"}, Case{5.0f, 1, "off"}}) {
-        SCOPED_TRACE(std::string(c.pose == 0 ? "standing" : "on the sofa") + ", childFixes " + c.fixes);
+    for (const Case c : {Case{-8.5f, 0, "on"}, Case{-6.0f, 1, "on"}, Case{-6.0f, 1, "off"}}) {
+        SCOPED_TRACE(std::string(c.pose == 0 ? "standing" : "on the toilet") + ", childFixes " + c.fixes);
         Harness h("RestaurantScene");
         h->setSetting("childFixes", c.fixes);
         h.advance(kHotelLoading);
         walkTo(h, Place::Room3);
-        placeCharacter(h, "man1", c.x);
+        h.press("characterButton");
+        h.advance(0.6);
+        h.dragTo("man1", toReference({c.x, -0.5f}), 0.3);
+        h.advance(1.5);
         SceneObject& man = h.find("man1");
         ASSERT_TRUE(man.child(c.pose).activeSelf());
-        carry(h, "guitar", man.worldPosition());
+        h.dragTo("dropLayer/guitar", toReference(man.worldPosition()), 0.5);  // not the figure named so
         ASSERT_TRUE(man.child(7).activeSelf()) << "the guest never played";
         const bool fixes = std::string(c.fixes) == "on";
         for (std::size_t figure : {0u, 1u, 2u}) EXPECT_EQ(man.child(figure).activeSelf(), !fixes && figure == c.pose);
