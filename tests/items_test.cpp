@@ -386,7 +386,7 @@ TEST_P(Playing, LeavingTheRoomWhileItPlaysStillGivesItBack) {
 
 // With childFixes a player shows as one guest: the pose figure it stood or sat in steps aside while the
 // playing figure shows, and comes back after; off, both show, as the rules have it.
-TEST(Playing, OneGuestShowsWhileItPlaysStandingOrSitting) {
+TEST(Player, ShowsOnceWhileItPlaysStandingOrSitting) {
     struct Case {
         float x;           // where the guest is let go in room 3: the floor, the toilet
         std::size_t pose;  // the figure it shows there

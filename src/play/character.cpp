@@ -284,17 +284,18 @@ Sequence Character::wait(Ref<Character> self) {
             rider.body()->setType(BodyType::Kinematic);
             for (Vec2 at = top; !taken && slid < kSlideSeconds; slid = clock.time() - start) {
                 co_await hotel::wait(0);
-                taken = (rider.object().worldPosition() - at).length() > 1e-3f;
+                Character& still = *self;
+                taken = (still.object().worldPosition() - at).length() > 1e-3f;
                 const auto t = static_cast<float>(std::min(1.0, (clock.time() - start) / kSlideSeconds));
                 const float s = t * t;
                 at = top * ((1 - s) * (1 - s)) + bend * (2 * s * (1 - s)) + foot * (s * s);
-                if (!taken) rider.object().setWorldPosition(at);
+                if (!taken) still.object().setWorldPosition(at);
             }
-            if (!taken) rider.body()->setType(BodyType::Dynamic);
+            if (!taken) self->body()->setType(BodyType::Dynamic);
         }
         if (!taken) {
-            rider.object().setWorldPosition(exit->worldPosition());
-            rider.body()->setVelocity({0, 0});
+            self->object().setWorldPosition(exit->worldPosition());
+            self->body()->setVelocity({0, 0});
         }
     }
     co_await hotel::wait(std::max(0.0, 1.0 - slid));
