@@ -275,7 +275,7 @@ TEST(Items, AHandTakesOneThingAndLetsGoWhenItIsPickedUp) {
     placeCharacter(h, "boy1", -6.0f);
     SceneObject& hand = partOf(h, "boy1", "hand");
     SceneObject& pencil = h.find("pencilImage");
-    carry(h, "pencilImage", hand.worldPosition() + Vec2{0, 0.3f});
+    carry(h, "pencilImage", hand.worldPosition() + Vec2{0, 0.1f});  // held by its foot, let go at the hand
     h.advance(1.0);
     ASSERT_EQ(pencil.parent(), &hand);
     EXPECT_FLOAT_EQ(pencil.localRotation(), 90.0f);
@@ -384,8 +384,8 @@ TEST_P(Playing, LeavingTheRoomWhileItPlaysStillGivesItBack) {
     EXPECT_TRUE(h.errors().empty()) << h.errors().front();
 }
 
-// With childFixes a player shows as one guest: the pose figure it stood or sat in steps aside while the
-// playing figure shows, and comes back after; off, both show, as the rules have it.
+// With childFixes a player shows as one guest: the pictures of the pose it stood or sat in are put away
+// while the playing figure shows, and come back after; off, both show, as the rules have it.
 TEST(Player, ShowsOnceWhileItPlaysStandingOrSitting) {
     struct Case {
         float x;           // where the guest is let go in room 3: the floor, the toilet
@@ -407,10 +407,14 @@ TEST(Player, ShowsOnceWhileItPlaysStandingOrSitting) {
         h.dragTo("dropLayer/guitar", toReference(man.worldPosition()), 0.5);  // not the figure named so
         ASSERT_TRUE(man.child(7).activeSelf()) << "the guest never played";
         const bool fixes = std::string(c.fixes) == "on";
-        for (std::size_t figure : {0u, 1u, 2u}) EXPECT_EQ(man.child(figure).activeSelf(), !fixes && figure == c.pose);
+        const auto shows = [&](std::size_t figure) {
+            return man.child(figure).activeSelf() && man.child(figure).get<Image>()->enabled();
+        };
+        for (std::size_t figure : {0u, 1u, 2u}) EXPECT_EQ(shows(figure), !fixes && figure == c.pose);
+        EXPECT_TRUE(man.child(c.pose).activeSelf());  // only its pictures are put away: its feet still land
         h.advance(ApplicatorListener::kPlaySeconds + 0.1);
         EXPECT_FALSE(man.child(7).activeSelf());
-        for (std::size_t figure : {0u, 1u, 2u}) EXPECT_EQ(man.child(figure).activeSelf(), figure == c.pose);
+        for (std::size_t figure : {0u, 1u, 2u}) EXPECT_EQ(shows(figure), figure == c.pose);
     }
 }
 

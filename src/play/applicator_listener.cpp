@@ -144,27 +144,28 @@ void ApplicatorListener::giveBack(std::size_t figure) {
     object().setParent(&*parentObj);
     boxOf(object())->setEnabled(true);
     obj->child(figure).setActive(false);
-    if (childFixes()) showPose(*obj);
+    if (childFixes()) showPose();
 }
 
-// The playing figure is the whole guest with its instrument: the pose it stood, sat or lay in steps aside.
+// The playing figure is the whole guest with its instrument: the pictures of its standing, sitting and
+// lying figures (and what they wear) are put away while it plays. Only pictures: the feet, hands and lips
+// go on working, so a guest that plays while it falls still lands on a stage or a floor.
 void ApplicatorListener::hidePose(SceneObject& character) {
-    hiddenPose_.reset();
-    for (std::size_t pose : kPoses) {
-        SceneObject& shown = character.child(pose);
-        if (!shown.activeSelf()) continue;
-        shown.setActive(false);
-        if (!hiddenPose_) hiddenPose_ = pose;
-    }
+    hiddenPictures_.clear();
+    const auto hide = [this](auto& self, SceneObject& o) -> void {
+        for (auto& c : o.components())
+            if (auto* picture = dynamic_cast<Image*>(c.get()); picture && picture->enabled()) {
+                picture->setEnabled(false);
+                hiddenPictures_.emplace_back(picture);
+            }
+        for (SceneObject* child : o.childList()) self(self, *child);
+    };
+    for (std::size_t pose : kPoses) hide(hide, character.child(pose));
 }
 
-// Back in the pose it played in, unless something (a finger, a seat) gave it another one meanwhile.
-void ApplicatorListener::showPose(SceneObject& character) {
-    const auto pose = std::exchange(hiddenPose_, std::nullopt);
-    if (!pose) return;
-    for (std::size_t other : kPoses)
-        if (character.child(other).activeSelf()) return;
-    character.child(*pose).setActive(true);
+void ApplicatorListener::showPose() {
+    for (Ref<Image>& picture : std::exchange(hiddenPictures_, {}))
+        if (picture) picture->setEnabled(true);
 }
 
 Sequence ApplicatorListener::wait2(Ref<ApplicatorListener> self) {

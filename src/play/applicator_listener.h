@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +20,7 @@ namespace hotel {
 template <class T>
 class ClassBuilder;
 class Body;
+class Image;
 
 class ApplicatorListener : public Behaviour {
 public:
@@ -75,7 +75,7 @@ private:
     void playInstrument(SceneObject& character, std::size_t figure, Sequence (*giveBack)(Ref<ApplicatorListener>));
     void giveBack(std::size_t figure);
     void hidePose(SceneObject& character);
-    void showPose(SceneObject& character);
+    void showPose();
     void hold(SceneObject& holder, const HoldRow& row);
 
     Ref<RectTransform> rectTransform;
@@ -84,9 +84,10 @@ private:
     Vec2 anchorPos{};
     bool inHand = false;
     bool inPlate = false;
-    // With childFixes the player's pose figure is hidden while it plays, so that one guest shows.
+    // With childFixes the pictures of the player's pose figures are put away while it plays, so that one
+    // guest shows.
     static constexpr std::size_t kPoses[] = {figure::kStanding, figure::kSitting, figure::kLying};
-    std::optional<std::size_t> hiddenPose_;
+    std::vector<Ref<Image>> hiddenPictures_;
 };
 
 }  // namespace hotel
