@@ -7,8 +7,8 @@
 
 #include "platform/ads/desktop_ad_network.h"
 #include "platform/core/behaviour.h"
-#include "platform/input/event_system.h"
-#include "platform/scene_io/registry.h"
+#include "platform/core/event_system.h"
+#include "platform/core/registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/pointer_events.h"
 #include "support/harness.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/sound_manager.h"
-#include "platform/scene_io/registry.h"
+#include "platform/core/registry.h"
 #include <nlohmann/json.hpp>
 
 #include "platform/ui/button.h"

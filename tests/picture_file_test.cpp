@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "platform/render/picture_file.h"
+#include "platform/scene_io/picture_file.h"
 
 namespace hotel {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scene_io/content_file.h"
+#include "platform/services/content_file.h"
 #include "platform/scene_io/scene_loader.h"
 #include "support/harness.h"
 #include "support/probe.h"

@@ -16,7 +16,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/render/debug_view.h"
 #include "platform/render/offscreen.h"
-#include "platform/render/picture_file.h"
+#include "platform/scene_io/picture_file.h"
 
 namespace hotel {
 

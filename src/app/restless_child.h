@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/core/math.h"
-#include "platform/input/input.h"
+#include "platform/core/input.h"
 
 namespace hotel {
 

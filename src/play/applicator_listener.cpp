@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/contact.h"
 #include "platform/scene_io/reflect.h"
 #include "platform/ui/image.h"
 #include "play/figures.h"

@@ -11,6 +11,7 @@
 #include "platform/particles/particle_effect.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/contact.h"
 #include "platform/scene_io/reflect.h"
 #include "platform/ui/image.h"
 #include "play/figures.h"

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/core/engine.h"
+#include "platform/physics/contact.h"
 #include "platform/scene_io/reflect.h"
 
 namespace hotel::test {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/input.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/image.h"
 

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/scene_io/content_file.h"
+#include "platform/services/content_file.h"
 
 namespace hotel {
 

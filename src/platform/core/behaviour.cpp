@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
-#include "platform/scene_io/registry.h"
+#include "platform/core/registry.h"
 
 namespace hotel {
 

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/physics/contact.h"
-#include "platform/input/input.h"
 #include "platform/core/sequence.h"
 
 namespace hotel {
 
 template <class T>
 class ClassBuilder;
+struct Contact;      // platform/physics/contact.h
+struct PointerData;  // platform/core/input.h
 
 class Behaviour : public Component {
 public:

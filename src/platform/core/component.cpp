@@ -1,6 +1,6 @@
 #include "platform/core/component.h"
 
-#include "platform/scene_io/registry.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
 
 namespace hotel {

@@ -55,6 +55,8 @@ public:
     virtual std::optional<Rect> worldBounds() const { return std::nullopt; }
     // Adds this component's part of the state dump to its object's entry.
     virtual void dump(nlohmann::json& /*objectEntry*/) const {}
+    // Places its object before any handler of the tree runs (a UI rectangle lays itself out here).
+    virtual void applyLayout() {}
 
 protected:
     bool isBehaviour_ = false;  // set by Behaviour, so frame walks need no cast

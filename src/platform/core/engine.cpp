@@ -7,9 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
-#include "platform/scene_io/registry.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/scene_io/scene_loader.h"
+#include "platform/core/registry.h"
+#include "platform/core/scene_reader.h"
 #include "platform/services/settings_file.h"
 
 namespace hotel {
@@ -277,8 +276,9 @@ void Engine::endOfFrame() {
 }
 
 std::vector<std::string> Engine::loadSceneNow(const std::string& name) {
-    SceneLoader loader(assets_, config_.contentDir / "scenes");
-    auto result = loader.load(name, this);
+    const SceneReader read = installedSceneReader();
+    if (!read) return {"no scene reader is installed: scene '" + name + "' cannot be read"};
+    auto result = read(assets_, config_.contentDir / "scenes", name, *this);
     if (!result.scene) return result.errors;
     for (auto& m : modules_) m->beforeSceneChange();
     if (current_) {
@@ -307,7 +307,7 @@ void Engine::finishLoad(const std::string& name) {
 void Engine::attachTree(SceneObject& root) {
     // Layout first, top down, so that handlers see UI objects where they are drawn.
     forEachInTree(root, [](SceneObject& o) {
-        if (auto* rt = o.get<RectTransform>()) rt->applyLayout();
+        for (auto& c : o.components()) c->applyLayout();
     });
     std::vector<Ref<Component>> comps;
     forEachInTree(root, [&](SceneObject& o) {

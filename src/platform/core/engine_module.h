@@ -5,7 +5,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/input/input.h"
+#include "platform/core/input.h"
 
 namespace hotel {
 

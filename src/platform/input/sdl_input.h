@@ -8,7 +8,7 @@
 
 #include <SDL.h>
 
-#include "platform/input/input.h"
+#include "platform/core/input.h"
 
 namespace hotel {
 

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "platform/physics/collider.h"
-#include "platform/scene_io/registry.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_object.h"
 
 namespace hotel {

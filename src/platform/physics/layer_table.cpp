@@ -3,8 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/scene_io/content_file.h"
 #include "platform/scene_io/layer_names.h"
+#include "platform/services/content_file.h"
 
 namespace hotel {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/core/scene_bounds.h"
-#include "platform/scene_io/content_file.h"
+#include "platform/services/content_file.h"
 #include "platform/scene_io/field_json.h"
 
 namespace hotel {

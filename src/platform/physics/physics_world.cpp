@@ -1,6 +1,8 @@
 // The physics world: syncing objects into Box2D, stepping, writing poses back, and the contact calls.
 #include "platform/physics/physics_world.h"
 
+#include "platform/physics/contact.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -10,7 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
-#include "platform/scene_io/registry.h"
+#include "platform/core/registry.h"
 
 namespace hotel {
 

@@ -1,7 +1,7 @@
 // Where the 2:1 game picture goes in a window of any size, and how big the window opens.
 #pragma once
 
-#include "platform/input/input.h"
+#include "platform/core/input.h"
 
 namespace hotel {
 

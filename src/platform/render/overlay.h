@@ -8,7 +8,7 @@
 
 #include "platform/core/engine_module.h"
 #include "platform/core/math.h"
-#include "platform/input/input.h"
+#include "platform/core/input.h"
 
 namespace hotel {
 

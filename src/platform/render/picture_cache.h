@@ -15,7 +15,7 @@
 #include "platform/services/log.h"
 #include "platform/render/letterbox.h"
 #include "platform/render/picture_atlas.h"
-#include "platform/render/picture_file.h"
+#include "platform/scene_io/picture_file.h"
 #include "platform/render/raster_workers.h"
 #include "platform/render/sdl_handles.h"
 

@@ -4,7 +4,7 @@
 
 #include <SDL_image.h>
 
-#include "platform/render/picture_file.h"
+#include "platform/scene_io/picture_file.h"
 #include "platform/services/guarded_read.h"
 
 namespace hotel {

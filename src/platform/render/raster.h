@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/render/picture_file.h"
+#include "platform/scene_io/picture_file.h"
 #include "platform/render/sdl_handles.h"
 
 namespace hotel {

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "platform/scene_io/content_file.h"
+#include "platform/services/content_file.h"
 
 namespace hotel {
 

@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/scene_bounds.h"
-#include "platform/scene_io/content_file.h"
+#include "platform/services/content_file.h"
 #include "platform/scene_io/load_context.h"
 #include "platform/scene_io/object_def.h"
 

@@ -4,8 +4,8 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/engine.h"
-#include "platform/render/picture_file.h"
-#include "platform/scene_io/content_file.h"
+#include "platform/scene_io/picture_file.h"
+#include "platform/services/content_file.h"
 #include "platform/scene_io/field_json.h"
 
 namespace hotel {

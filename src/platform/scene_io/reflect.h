@@ -21,7 +21,7 @@
 #include "platform/core/scene_bounds.h"
 #include "platform/core/scene_object.h"
 #include "platform/scene_io/load_context.h"
-#include "platform/scene_io/registry.h"
+#include "platform/core/registry.h"
 
 namespace hotel {
 
@@ -199,6 +199,11 @@ public:
     }
     template <class M>
     ClassBuilder& state(const char* name, M T::*member) { return add(name, member, false); }
+    // An object holds at most one of this class; a scene that gives it a second is refused with `why`.
+    ClassBuilder& onlyOne(const char* why) {
+        c_.onlyOne = why;
+        return *this;
+    }
     ClassBuilder& method(const char* name, void (T::*fn)()) {
         c_.methods.push_back({name, [fn](Component& c, const std::string&) { (static_cast<T&>(c).*fn)(); }, false});
         return *this;

@@ -8,17 +8,17 @@
 #include <set>
 #include <unordered_map>
 #include <sstream>
+#include <typeindex>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/scene_bounds.h"
-#include "platform/scene_io/content_file.h"
+#include "platform/services/content_file.h"
 #include "platform/scene_io/definition_reader.h"
 #include "platform/scene_io/field_json.h"
 #include "platform/scene_io/layer_names.h"
 #include "platform/scene_io/load_context.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/scene_io/registry.h"
+#include "platform/core/registry.h"
 
 namespace hotel {
 
@@ -116,8 +116,9 @@ private:
         if (!cls)
             return at(def.entry.file)
                 .error(def.shorthand ? p : p + "/type", "unknown component or behaviour '" + def.type + "'");
-        if (obj.get<RectTransform>() && cls->type == typeid(RectTransform))
-            return at(def.entry.file).error(p, "an object has one rectangle");
+        if (cls->onlyOne)
+            for (auto& held : obj.components())
+                if (std::type_index(typeid(*held)) == cls->type) return at(def.entry.file).error(p, cls->onlyOne);
         // Bodies cost with the square of their number once they touch: a scene has a bounded number.
         if (cls->name == "Body" && ++bodies_ == kMaxSceneBodies + 1)
             at(def.entry.file).error(p, "the scene has more than " + std::to_string(kMaxSceneBodies) + " bodies");
@@ -244,6 +245,12 @@ void resolveLinks(LoadContext& ctx, Scene& scene) {
         if (!link.bind(*found.front(), why)) ctx.error(link.pointer, "object '" + link.path + "' " + why);
     }
 }
+
+// The engine reads its scenes through this floor.
+[[maybe_unused]] const bool readerInstalled = installSceneReader(
+    [](const AssetCatalog& assets, const std::filesystem::path& dir, const std::string& name, Engine& engine) {
+        return SceneLoader(assets, dir).load(name, &engine);
+    });
 
 }  // namespace
 

@@ -8,15 +8,11 @@
 
 #include "platform/core/assets.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene_reader.h"
 
 namespace hotel {
 
 class Engine;
-
-struct LoadResult {
-    std::unique_ptr<Scene> scene;     // null when there were problems
-    std::vector<std::string> errors;  // "file:/json/pointer: message", every problem found
-};
 
 class SceneLoader {
 public:

@@ -3,19 +3,22 @@
 
 #include "platform/core/component.h"
 #include "platform/core/event_list.h"
+#include "platform/core/press_handler.h"
 
 namespace hotel {
 
 template <class T>
 class ClassBuilder;
 
-class Button : public Component {
+class Button : public Component, public PressHandler {
 public:
     static void reflect(ClassBuilder<Button>& c);
 
     EventList onClick;
 
     void dump(nlohmann::json& entry) const override;
+    bool selectsControl() const override { return true; }
+    void clicked() override { invokeAll(onClick, "click"); }
 };
 
 }  // namespace hotel

@@ -3,19 +3,24 @@
 
 #include "platform/core/component.h"
 #include "platform/core/event_list.h"
+#include "platform/core/press_handler.h"
 
 namespace hotel {
 
 template <class T>
 class ClassBuilder;
 
-class PointerEvents : public Component {
+class PointerEvents : public Component, public PressHandler {
 public:
     static void reflect(ClassBuilder<PointerEvents>& c);
 
     EventList down;
     EventList up;
     EventList click;
+
+    void pressed() override { invokeAll(down, "pointer down"); }
+    void released() override { invokeAll(up, "pointer up"); }
+    void clicked() override { invokeAll(click, "click"); }
 };
 
 }  // namespace hotel

@@ -10,7 +10,8 @@ void RectTransform::reflect(ClassBuilder<RectTransform>& c) {
         .field("anchorMax", &RectTransform::anchorMax, kAnchorRange)
         .field("pivot", &RectTransform::pivot, kAnchorRange)
         .field("size", &RectTransform::size, kRectRange)
-        .field("pos", &RectTransform::pos, kRectRange);
+        .field("pos", &RectTransform::pos, kRectRange)
+        .onlyOne("an object has one rectangle");
 }
 HOTEL_REGISTER(RectTransform, "RectTransform");
 

@@ -21,7 +21,7 @@ public:
     Vec2 pos{};           // pivot offset from the anchors, reference pixels
 
     // Places the object from its parent's rectangle (or the whole screen when the parent has none).
-    void applyLayout();
+    void applyLayout() override;
     // Changes the added size and leaves the pivot where the object stands now, which may differ from the
     // layout's place after a move or re-parenting by code.
     void resizeInPlace(Vec2 addedSize);

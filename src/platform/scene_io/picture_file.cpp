@@ -1,4 +1,4 @@
-#include "platform/render/picture_file.h"
+#include "platform/scene_io/picture_file.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "platform/scene_io/content_file.h"
+#include "platform/services/content_file.h"
 
 #include <cmath>
 #include <cstdint>

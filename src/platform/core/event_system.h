@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/input.h"
+#include "platform/core/input.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
 

@@ -48,6 +48,8 @@ struct ComponentClass {
     bool isBehaviour = false;
     bool handlesDrag = false;
     bool handlesStay = false;
+    // Set for a class of which an object holds at most one: why a second is refused.
+    const char* onlyOne = nullptr;
     std::function<std::unique_ptr<Component>()> make;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;

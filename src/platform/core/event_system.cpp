@@ -1,10 +1,9 @@
-#include "platform/input/event_system.h"
+#include "platform/core/event_system.h"
 
 #include "platform/core/behaviour.h"
 #include "platform/core/engine.h"
-#include "platform/scene_io/registry.h"
-#include "platform/ui/button.h"
-#include "platform/ui/pointer_events.h"
+#include "platform/core/press_handler.h"
+#include "platform/core/registry.h"
 
 namespace hotel {
 
@@ -21,14 +20,37 @@ SceneObject* hitInTree(SceneObject& o, Vec2 world) {
     return nullptr;
 }
 
-// The nearest object at or above `o` that takes presses: a live button or pointer-events component.
+PressHandler* livePressHandler(Component& c) { return c.live() ? dynamic_cast<PressHandler*>(&c) : nullptr; }
+
+bool takesPresses(const SceneObject& o) {
+    for (auto& c : o.components())
+        if (livePressHandler(*c)) return true;
+    return false;
+}
+
+// The nearest object at or above `o` that takes presses: one with a live press handler.
 SceneObject* pressHandler(SceneObject* o) {
-    for (; o; o = o->parent()) {
-        auto* b = o->get<Button>();
-        auto* p = o->get<PointerEvents>();
-        if ((b && b->live()) || (p && p->live())) return o;
-    }
+    for (; o; o = o->parent())
+        if (takesPresses(*o)) return o;
     return nullptr;
+}
+
+// Tells each live press handler of an object, the selecting ones (buttons) first; a handler that a
+// call before it took out of play is skipped.
+void tellHandlers(SceneObject& o, void (PressHandler::*what)()) {
+    std::vector<Ref<Component>> order;
+    for (bool selecting : {true, false})
+        for (auto& c : o.components())
+            if (auto* h = livePressHandler(*c); h && h->selectsControl() == selecting) order.emplace_back(c.get());
+    for (auto& ref : order)
+        if (Component* c = ref.get())
+            if (auto* h = livePressHandler(*c)) (h->*what)();
+}
+
+bool selectsControl(const SceneObject& o) {
+    for (auto& c : o.components())
+        if (auto* h = livePressHandler(*c); h && h->selectsControl()) return true;
+    return false;
 }
 
 SceneObject* dragHandler(SceneObject* o) {
@@ -76,10 +98,8 @@ void EventSystem::pointerDown(Vec2 screen) {
     SceneObject* target = pressHandler(hit);
     pressTarget_.reset(target);
     eligibleForClick_ = target != nullptr;
-    auto* button = target ? target->get<Button>() : nullptr;
-    selected_.reset(button && button->live() ? target : nullptr);
-    if (target)
-        if (auto* pe = target->get<PointerEvents>(); pe && pe->live()) invokeAll(pe->down, "pointer down");
+    selected_.reset(target && selectsControl(*target) ? target : nullptr);
+    if (target) tellHandlers(*target, &PressHandler::pressed);
     dragTarget_.reset(dragHandler(hit));
 }
 
@@ -94,7 +114,7 @@ void EventSystem::pointerMove(Vec2 screen) {
             dragging_ = true;
             // A drag of something else than the pressed control cancels its click.
             if (pressTarget_ && pressTarget_.get() != dragTarget_.get()) {
-                if (auto* pe = pressTarget_->get<PointerEvents>(); pe && pe->live()) invokeAll(pe->up, "pointer up");
+                tellHandlers(*pressTarget_, &PressHandler::released);
                 pressTarget_.reset();
                 eligibleForClick_ = false;
             }
@@ -112,12 +132,9 @@ void EventSystem::pointerUp(Vec2 screen) {
     pressed_ = false;
     const PointerData d = data(screen);
     if (SceneObject* target = pressTarget_.get()) {
-        if (auto* pe = target->get<PointerEvents>(); pe && pe->live()) invokeAll(pe->up, "pointer up");
-        if (eligibleForClick_ && pressTarget_ && pressHandler(hitTest(d.world)) == pressTarget_.get()) {
-            if (auto* b = pressTarget_->get<Button>(); b && b->live()) invokeAll(b->onClick, "click");
-            if (pressTarget_)
-                if (auto* pe = pressTarget_->get<PointerEvents>(); pe && pe->live()) invokeAll(pe->click, "click");
-        }
+        tellHandlers(*target, &PressHandler::released);
+        if (eligibleForClick_ && pressTarget_ && pressHandler(hitTest(d.world)) == pressTarget_.get())
+            tellHandlers(*pressTarget_, &PressHandler::clicked);
     }
     if (dragging_) sendDrag(&Behaviour::onDragEnd, "onDragEnd", d);
     dragging_ = false;

@@ -1,4 +1,4 @@
-#include "platform/scene_io/registry.h"
+#include "platform/core/registry.h"
 
 #include <cassert>
 
