@@ -11,6 +11,7 @@
 #include "platform/ads/toast_display.h"
 #include "platform/animation/animation_module.h"
 #include "platform/audio/audio_module.h"
+#include "platform/core/build_target.h"
 #include "platform/core/engine.h"
 #include "platform/particles/particle_module.h"
 #include "platform/physics/physics_world.h"
@@ -33,7 +34,8 @@ std::unique_ptr<Engine> makeEngine(EngineKind kind, const SetupOptions& options)
     if (kind == EngineKind::Window) {
         config.prefsFile = defaultPrefsFile();
         config.makeApp = [](Log& log) { return std::make_unique<DesktopAppServices>(log); };
-        config.soundRecordLimit = 0;  // nobody reads it in the window
+        // Nobody reads it in the window; the page's state dump does, and keeps the last thousand.
+        config.soundRecordLimit = kInBrowser ? 1000 : 0;
     }
     auto engine = std::make_unique<Engine>(std::move(config));
     AudioOptions audio;

@@ -71,6 +71,7 @@ void WindowLoop::play(const Script& script, double seconds) {
     script_.emplace(script);
     scriptStart_.reset();
     scriptEnd_ = std::max(seconds, script_->endsAt());
+    dirty_ = true;  // the script's time starts at the next frame shown
 }
 
 double WindowLoop::scriptTime() const { return engine_.time() - *scriptStart_; }

@@ -41,6 +41,12 @@ public:
     // ended and `seconds` of game time have passed since it began. A target that matches nothing throws
     // ScriptError out of run().
     void play(const Script& script, double seconds);
+    // One turn of the loop for a host that calls it once a display frame and never lets it wait (the
+    // browser): it steps and draws only when run() would, and a played script ends without ending the
+    // loop. False when the player quit.
+    bool frame();
+    // Whether a script given to play() has not yet ended.
+    bool playing() const { return script_.has_value(); }
     // Logs once how long after `since` (a performance-counter reading) the first frame was shown.
     void reportFirstFrame(std::uint64_t since) { firstFrameSince_ = since; }
 
@@ -70,6 +76,8 @@ private:
     std::optional<ScriptPlayer> script_;
     std::optional<double> scriptStart_;  // engine time of the first frame shown
     double scriptEnd_ = 0;               // game seconds from that start
+    std::uint64_t lastStep_ = 0;         // frame(): when the engine last stepped, or stood still
+    std::uint64_t lastCall_ = 0;         // frame(): when the host last called
 };
 
 }  // namespace hotel

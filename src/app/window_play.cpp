@@ -28,57 +28,74 @@ std::size_t textureBudget(Engine& engine) {
     return mb << 20;
 }
 
+WindowGame::WindowGame() = default;
+WindowGame::WindowGame(WindowGame&&) noexcept = default;
+WindowGame::~WindowGame() = default;
+
+std::unique_ptr<WindowGame> openWindowGame(const PlayOptions& options, std::uint64_t started, std::ostream& err,
+                                           int& status) {
+    status = 1;
+    auto game = std::make_unique<WindowGame>();
+    // Touches arrive as finger events; SDL's mouse copies of them would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    game->video = std::make_unique<SdlVideo>();
+    if (!game->video->ok()) {
+        err << "hotel play: no display to open a window on (" << SDL_GetError()
+            << "); set DISPLAY or WAYLAND_DISPLAY, or use `hotel run` for a headless run\n";
+        return nullptr;
+    }
+    std::string why;
+    game->window = GameWindow::open("Hotel", options.fullScreen, why);
+    if (!game->window) {
+        err << "hotel play: " << why << "\n";
+        return nullptr;
+    }
+    GameWindow& window = *game->window;
+    SetupOptions setup;
+    setup.showToasts = options.showToasts;
+    game->engine = makeEngine(EngineKind::Window, setup);
+    Engine& engine = *game->engine;
+    if (!window.rendererNote().empty()) engine.log().info(window.rendererNote());
+    game->renderer = std::make_unique<Renderer>(window.renderer(), engine.assets(), engine.log(), gamePictureSources());
+    Renderer& renderer = *game->renderer;
+    renderer.setRasterSettleMs(kRasterSettleMs);
+    renderer.setTextureBudget(textureBudget(engine));
+    renderer.setTurnedPictures(window.drawsInPlace());
+    addDebugOutlines(engine, renderer.debugView());
+    auto* desktop = dynamic_cast<DesktopAppServices*>(&engine.app());
+    // On the desktop the game's resolution request sets the logical size; the window stays as the
+    // player left it.
+    if (desktop)
+        desktop->setResolutionHook([&renderer, &engine](int w, int h, bool) {
+            renderer.setLogicalSize({w, h});
+            engine.markChanged();
+        });
+
+    auto errors = engine.loadSceneNow(options.scene);
+    if (!errors.empty()) {
+        err << "hotel play: scene '" << options.scene << "' could not be loaded:\n";
+        for (auto& e : errors) err << "  " << e << "\n";
+        return nullptr;
+    }
+
+    game->loop = std::make_unique<WindowLoop>(window, engine, renderer, desktop);
+    game->loop->reportFirstFrame(started);
+    if (options.firstFrameOnly) game->loop->stopAfterFirstFrame();
+    status = 0;
+    return game;
+}
+
 int playInWindow(const PlayOptions& options, std::ostream& err) {
     const std::uint64_t started = SDL_GetPerformanceCounter();
     // A bad script is refused before a window opens.
     std::optional<Script> read = loadInputScript(options.input, err);
     if (!read) return 2;
-    Script script = std::move(*read);
-    // Touches arrive as finger events; SDL's mouse copies of them would press twice.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SdlVideo video;
-    if (!video.ok()) {
-        err << "hotel play: no display to open a window on (" << SDL_GetError()
-            << "); set DISPLAY or WAYLAND_DISPLAY, or use `hotel run` for a headless run\n";
-        return 1;
-    }
-    std::string why;
-    auto window = GameWindow::open("Hotel", options.fullScreen, why);
-    if (!window) {
-        err << "hotel play: " << why << "\n";
-        return 1;
-    }
-    SetupOptions setup;
-    setup.showToasts = options.showToasts;
-    auto engine = makeEngine(EngineKind::Window, setup);
-    if (!window->rendererNote().empty()) engine->log().info(window->rendererNote());
-    Renderer renderer(window->renderer(), engine->assets(), engine->log(), gamePictureSources());
-    renderer.setRasterSettleMs(kRasterSettleMs);
-    renderer.setTextureBudget(textureBudget(*engine));
-    renderer.setTurnedPictures(window->drawsInPlace());
-    addDebugOutlines(*engine, renderer.debugView());
-    auto* desktop = dynamic_cast<DesktopAppServices*>(&engine->app());
-    // On the desktop the game's resolution request sets the logical size; the window stays as the
-    // player left it.
-    if (desktop)
-        desktop->setResolutionHook([&renderer, &engine = *engine](int w, int h, bool) {
-            renderer.setLogicalSize({w, h});
-            engine.markChanged();
-        });
-
-    auto errors = engine->loadSceneNow(options.scene);
-    if (!errors.empty()) {
-        err << "hotel play: scene '" << options.scene << "' could not be loaded:\n";
-        for (auto& e : errors) err << "  " << e << "\n";
-        return 1;
-    }
-
-    WindowLoop loop(*window, *engine, renderer, desktop);
-    loop.reportFirstFrame(started);
-    if (options.firstFrameOnly) loop.stopAfterFirstFrame();
-    if (options.input || options.seconds) loop.play(script, options.seconds.value_or(0));
+    int status = 0;
+    auto game = openWindowGame(options, started, err, status);
+    if (!game) return status;
+    if (options.input || options.seconds) game->loop->play(*read, options.seconds.value_or(0));
     try {
-        loop.run();
+        game->loop->run();
     } catch (const ScriptError& e) {
         err << e.what() << "\n";
         return 2;

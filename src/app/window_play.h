@@ -2,14 +2,20 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace hotel {
 
 class Engine;
+class GameWindow;
+class Renderer;
+class SdlVideo;
+class WindowLoop;
 
 // The most picture memory a window keeps (what is on screen always stays): the "textureMegabytes"
 // setting, else 16 MB.
@@ -25,6 +31,24 @@ struct PlayOptions {
     std::optional<std::filesystem::path> input;
     std::optional<double> seconds;
 };
+
+// The game in a window, made in the order its parts need each other (and ended in the reverse order).
+struct WindowGame {
+    std::unique_ptr<SdlVideo> video;
+    std::unique_ptr<GameWindow> window;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<WindowLoop> loop;
+    WindowGame();
+    WindowGame(WindowGame&&) noexcept;
+    ~WindowGame();
+};
+
+// Opens the window, loads the scene and readies the loop, which reports its first frame against
+// `started` (a performance-counter reading). Null, with the reason on `err` and `status` set to the exit
+// code, when it cannot.
+std::unique_ptr<WindowGame> openWindowGame(const PlayOptions& options, std::uint64_t started, std::ostream& err,
+                                           int& status);
 
 // Exit codes: 0 done, 1 no window or the scene could not be loaded, 2 bad script or target.
 int playInWindow(const PlayOptions& options, std::ostream& err);

@@ -34,7 +34,11 @@ void MainScene::onfuncbtn() {
         SoundManager::Instance()->PlayClickSound();
         engine().loadScene("outdoorScene");
     }
-    if (selectedIs("yesButton")) engine().app().quit();
+    if (selectedIs("yesButton")) {
+        engine().app().quit();
+        // Where the game cannot end (a web page) the answer shows the menu again.
+        if (!engine().app().canQuit()) QuitGame->setActive(false);
+    }
     if (selectedIs("noButton")) QuitGame->setActive(false);
     if (selectedIs("rateUsButton")) engine().app().openUrl(appDetailsUrl());
     if (selectedIs("moreGameButton")) engine().app().openUrl(developerPageUrl());

@@ -8,6 +8,7 @@
 #include "platform/ads/ad_creatives.h"
 #include "platform/ads/ad_network_handles.h"
 #include "platform/core/engine.h"
+#include "platform/core/build_target.h"
 
 namespace hotel {
 
@@ -115,7 +116,8 @@ void DesktopAdNetwork::afterPhysics(float) {
     }
     if (redraw) OverlayStack::of(engine_).changed();
     for (auto& call : out.calls) {
-        if (gameThread) engine_.post(std::move(call));
+        // The browser build starts no threads: the network's calls wait for the game thread there.
+        if (gameThread || !kOwnThreads) engine_.post(std::move(call));
         else thread_.run(std::move(call));
     }
 }

@@ -4,10 +4,11 @@
 //   start(blink());   // runs up to the first wait at once
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "platform/core/coroutine.h"
 
 namespace hotel {
 

@@ -4,6 +4,21 @@
 
 namespace hotel {
 
+#ifdef __EMSCRIPTEN__
+RasterWorkers::RasterWorkers(unsigned) {}
+
+RasterWorkers::~RasterWorkers() = default;
+
+std::future<SurfacePtr> RasterWorkers::submit(Job job) {
+    std::promise<SurfacePtr> promise;
+    try {
+        promise.set_value(job());
+    } catch (...) {
+        promise.set_exception(std::current_exception());
+    }
+    return promise.get_future();
+}
+#else
 RasterWorkers::RasterWorkers(unsigned threads) {
     for (unsigned i = 0; i < std::max(threads, 1u); ++i)
         threads_.emplace_back([this](std::stop_token stop) { run(stop); });
@@ -42,5 +57,6 @@ void RasterWorkers::run(std::stop_token stop) {
         }
     }
 }
+#endif
 
 }  // namespace hotel

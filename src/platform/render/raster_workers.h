@@ -1,5 +1,6 @@
 // A few threads that rasterise pictures in the background, so a display scale other than the build's is
-// made in parallel while the cached picture is shown scaled.
+// made in parallel while the cached picture is shown scaled. The browser build has no threads of its own:
+// there a job runs on the game thread as it is submitted.
 #pragma once
 
 #include <condition_variable>
@@ -26,12 +27,14 @@ public:
     std::future<SurfacePtr> submit(Job job);
 
 private:
+#ifndef __EMSCRIPTEN__
     void run(std::stop_token stop);
 
     std::mutex mutex_;
     std::condition_variable_any wake_;
     std::deque<std::pair<Job, std::promise<SurfacePtr>>> queue_;
     std::vector<std::jthread> threads_;
+#endif
 };
 
 }  // namespace hotel

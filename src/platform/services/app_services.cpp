@@ -1,4 +1,5 @@
-// The desktop app services: SDL for links, getifaddrs for reachability.
+// The desktop app services: SDL for links, getifaddrs for reachability; in the browser a new tab for links
+// and the browser's own word on being online.
 #include "platform/services/app_services.h"
 
 #include <SDL.h>
@@ -7,6 +8,11 @@
 #include <cctype>
 #include <memory>
 
+#include "platform/core/build_target.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #ifdef __linux__
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -25,6 +31,12 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 bool openWithSdl(const std::string& url, std::string& failure) {
+#ifdef __EMSCRIPTEN__
+    // A new tab that cannot reach back into the game's page.
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, url.c_str());
+    (void)failure;
+    return true;
+#endif
     if (SDL_OpenURL(url.c_str()) == 0) return true;
     failure = SDL_GetError();
     return false;
@@ -56,6 +68,13 @@ void DesktopAppServices::setResolution(int width, int height, bool fullScreen) {
     if (resolutionHook_) resolutionHook_(width, height, fullScreen);
 }
 
+void DesktopAppServices::quit() {
+    if (canQuit()) quitRequested_ = true;
+    else log_.info("quit: a web page cannot close itself; the game goes on");
+}
+
+bool DesktopAppServices::canQuit() const { return !kInBrowser; }
+
 void DesktopAppServices::openUrl(const std::string& url) {
     if (!isOpenableUrl(url)) {
         log_.error("openUrl: refused '" + url + "': only http:// and https:// links open");
@@ -66,7 +85,9 @@ void DesktopAppServices::openUrl(const std::string& url) {
 }
 
 Reachability DesktopAppServices::reachability() const {
-#ifdef __linux__
+#if defined(__EMSCRIPTEN__)
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) ? Reachability::ViaLocalNetwork : Reachability::NotReachable;
+#elif defined(__linux__)
     ifaddrs* first = nullptr;
     if (::getifaddrs(&first) != 0) return Reachability::NotReachable;
     const std::unique_ptr<ifaddrs, decltype(&::freeifaddrs)> list(first, ::freeifaddrs);

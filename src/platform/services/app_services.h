@@ -21,6 +21,8 @@ public:
     virtual void openUrl(const std::string& url) = 0;
     virtual Reachability reachability() const = 0;
     virtual bool isAndroid() const = 0;
+    // False where the game cannot end itself (a web page): there quit() leaves the game as it is.
+    virtual bool canQuit() const { return true; }
 };
 
 // Only web links leave the game: an http:// or https:// scheme (any letter case), something after
@@ -41,7 +43,8 @@ public:
     bool quitRequested() const { return quitRequested_; }
 
     void setResolution(int width, int height, bool fullScreen) override;
-    void quit() override { quitRequested_ = true; }
+    void quit() override;
+    bool canQuit() const override;
     // Refuses anything but an openable web link with an error line; never goes through a shell.
     void openUrl(const std::string& url) override;
     // Linux: an interface that is up, running, not loopback and has an IP address counts as the
