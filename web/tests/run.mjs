@@ -112,10 +112,12 @@ test("an opened padlock stays open after a reload, and the page opens offline", 
   await game.close();
 });
 
+// HOTEL_WEB_TEST=WORDS runs only the tests whose name holds them.
+const chosen = tests.filter((t) => !only || t.name.includes(only));
 const browser = await launchBrowser(puppeteer);
 let failed = 0;
 try {
-  for (const t of tests.filter((t) => !process.env.HOTEL_WEB_TEST || t.name.includes(process.env.HOTEL_WEB_TEST))) {
+  for (const t of chosen) {
     const server = await serve();
     const started = Date.now();
     try {
@@ -131,5 +133,5 @@ try {
 } finally {
   await browser.close();
 }
-console.log(`web tests: ${tests.length - failed} of ${tests.length} passed (screenshots in ${shots})`);
+console.log(`web tests: ${chosen.length - failed} of ${chosen.length} passed (screenshots in ${shots})`);
 process.exit(failed ? 1 : 0);
