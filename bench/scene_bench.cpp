@@ -21,64 +21,15 @@
 #include "platform/physics/physics_world.h"
 #include "play/applicator_listener.h"
 #include "play/character.h"
+#include "pileup.h"
 #include "ratio.h"
 
 namespace hotel::bench {
 namespace {
 
-constexpr int kItems = 100;
-// Long enough for the pile to form and short enough that no part of it has gone to sleep yet.
-constexpr int kFrames = 120;
+constexpr int kFrames = kPileupFrames;
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// The hotel with its items copied up to 100 and its characters, stacked in a column of rows over the
-// reception and let go together.
-std::unique_ptr<Engine> pileUp() {
-    SetupOptions o;
-    o.echoLog = false;
-    o.seed = 1;
-    auto engine = makeEngine(EngineKind::Headless, o);
-    if (!engine->loadSceneNow("RestaurantScene").empty()) return nullptr;
-    SceneObject* layer = engine->findObject("Hotel/panel1/dropLayer");
-    std::vector<SceneObject*> items, characters;
-    for (auto* root : engine->roots())
-        forEachInTree(*root, [&](SceneObject& c) {
-            if (c.get<ApplicatorListener>()) items.push_back(&c);
-            if (c.compareTag("character")) characters.push_back(&c);
-        });
-    if (items.empty() || !layer) return nullptr;
-    std::vector<std::string> names;
-    for (SceneObject* item : items) names.push_back(item->name());
-    std::vector<SceneObject*> falling;
-    for (int i = 0; i < kItems; ++i) {
-        const std::size_t kind = static_cast<std::size_t>(i) % items.size();
-        SceneObject& item = i < static_cast<int>(items.size()) ? *items[kind] : engine->copy(*items[kind], layer);
-        item.setName(names[kind] + " #" + std::to_string(i));  // one path per collider for the raw side
-        falling.push_back(&item);
-    }
-    falling.insert(falling.end(), characters.begin(), characters.end());
-    for (std::size_t i = 0; i < falling.size(); ++i) {
-        SceneObject& o = *falling[i];
-        o.setParent(layer);
-        o.setActive(true);
-        o.setLocalScale({1, 1});
-        o.setWorldRotation(0);
-        o.setWorldPosition({-4.5f + 1.0f * static_cast<float>(i % 10), 0.0f + 1.2f * static_cast<float>(i / 10)});
-        // Reactions off: an eaten cake or a seated guest would leave the scene simulating less than the raw
-        // world. Contacts are still found, booked and delivered.
-        for (Behaviour* b : {static_cast<Behaviour*>(o.get<ApplicatorListener>()),
-                             static_cast<Behaviour*>(o.get<Character>())})
-            if (b) b->setEnabled(false);
-        Body& body = *o.get<Body>();
-        body.setType(BodyType::Dynamic);
-        body.setConstraints(Freeze::Rotation);
-        body.setGravityScale(2);
-    }
-    // One frame brings the simulation up to the objects; the raw world starts from where that leaves them.
-    engine->step(PhysicsWorld::kStepSeconds);
-    return engine;
-}
 
 // The body a collider moves with: its object's own, or the nearest one above it.
 SceneObject* ownerOf(SceneObject& o) {
@@ -201,11 +152,6 @@ double runRaw(RawWorld& raw, int& awake) {
     return took;
 }
 
-double runScene(Engine& engine) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int f = 0; f < kFrames; ++f) engine.step(PhysicsWorld::kStepSeconds);  // one physics step a frame
-    return seconds(std::chrono::steady_clock::now() - start);
-}
 
 void BM_PileupFrame(benchmark::State& state) {
     double raw = std::numeric_limits<double>::max(), scene = raw;
@@ -221,7 +167,7 @@ void BM_PileupFrame(benchmark::State& state) {
         bodies = world->bodies;
         state.ResumeTiming();
         raw = std::min(raw, runRaw(*world, awake));
-        scene = std::min(scene, runScene(*engine));
+        scene = std::min(scene, runPileup(*engine));
     }
     state.counters["raw_us_per_step"] = raw / kFrames * 1e6;
     state.counters["scene_us_per_frame"] = scene / kFrames * 1e6;

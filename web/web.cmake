@@ -59,7 +59,9 @@ list(REMOVE_ITEM GAME_SOURCES ${CMAKE_SOURCE_DIR}/src/app/main.cpp ${CMAKE_SOURC
 add_library(hotel_game STATIC ${GAME_SOURCES})
 target_link_libraries(hotel_game PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,hotel_platform>")
 
-add_executable(hotel_web src/app/browser_main.cpp)
+# The page also times the benchmarks' pile-up (?bench=pileup), against the native frame.
+add_executable(hotel_web src/app/browser_main.cpp bench/pileup.cpp)
+target_include_directories(hotel_web PRIVATE bench)
 target_link_libraries(hotel_web PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,hotel_game>")
 set_target_properties(hotel_web PROPERTIES OUTPUT_NAME game SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${HOTEL_WEB_OUT}")
 # A page is killed by a tablet's browser well before 256 MB; the heap starts small and grows.

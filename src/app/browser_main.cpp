@@ -1,8 +1,14 @@
 // The hotel in a web page: the window game driven by the browser's display frames, and the functions the
-// page offers to tests (the state dump, scripted input, where an object is on the canvas).
+// page offers to tests (the state dump, scripted input, where an object is on the canvas). Given the
+// argument --bench-pileup (the page's ?bench=pileup) it times the benchmarks' pile-up instead and says
+// "pileup_frame_us N".
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +21,7 @@
 #include "app/window_play.h"
 #include "platform/core/engine.h"
 #include "platform/scene_io/state_dump.h"
+#include "pileup.h"
 
 namespace hotel {
 namespace {
@@ -91,8 +98,26 @@ EMSCRIPTEN_KEEPALIVE const char* hotel_point_of(const char* name) {
 }
 }
 
-int main() {
+namespace {
+// The best of five, as the native benchmark takes it.
+int benchPileup() {
+    double best = std::numeric_limits<double>::max();
+    for (int i = 0; i < 5; ++i) {
+        auto engine = hotel::bench::pileUp();
+        if (!engine) {
+            std::puts("pileup: the hotel scene did not load");
+            return 1;
+        }
+        best = std::min(best, hotel::bench::runPileup(*engine));
+    }
+    std::printf("pileup_frame_us %.1f\n", best / hotel::bench::kPileupFrames * 1e6);
+    return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
     using namespace hotel;
+    if (argc > 1 && std::strcmp(argv[1], "--bench-pileup") == 0) return benchPileup();
     const std::uint64_t started = SDL_GetPerformanceCounter();
     int status = 0;
     PlayOptions options;

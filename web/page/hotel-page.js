@@ -98,14 +98,21 @@
     if (hotel.firstFrameMs === null && text.includes("window: first frame shown")) {
       hotel.firstFrameMs = performance.now();
       loading.remove();
+      keepOffline();
     }
   }
 
   // The code and the content come gzipped (a static host need not compress them); the page inflates
   // them before the game's loader asks.
+  // A copy of each goes to the "hotel-downloads" cache, where the offline worker takes it from rather
+  // than downloading it again.
   async function fetchInflated(file) {
     const response = await fetch(file);
     if (!response.ok) throw new Error(file + ": " + response.status);
+    if (window.caches) {
+      const copy = response.clone();
+      caches.open("hotel-downloads").then((c) => c.put(file, copy)).catch(() => {});
+    }
     if (!window.DecompressionStream) throw new Error("this browser cannot inflate the game's files");
     return new Response(response.body.pipeThrough(new DecompressionStream("gzip"))).arrayBuffer();
   }
@@ -121,10 +128,13 @@
   }
 
   async function start() {
-    const [wasmBinary, content] = await Promise.all([fetchInflated("game.wasm.gz"), fetchInflated("game.data.gz")]);
+    const [wasmBinary, content] = await Promise.all([fetchInflated("game.wasm.gz?v=@HOTEL_WASM_VERSION@"),
+      fetchInflated("game.data.gz?v=@HOTEL_DATA_VERSION@")]);
+    const bench = new URLSearchParams(location.search).get("bench");
     window.Module = {
       canvas,
       wasmBinary,
+      arguments: bench === "pileup" ? ["--bench-pileup"] : [],
       print: (text) => {
         console.log(text);
         note(text);
@@ -154,8 +164,11 @@
     return { x: r.left + (x * r.width) / canvas.width, y: r.top + (y * r.height) / canvas.height };
   };
 
-  if ("serviceWorker" in navigator)
-    window.addEventListener("load", () => navigator.serviceWorker.register("sw.js").catch((e) => console.warn(e)));
+  // The offline worker is installed once the game shows: its copies of the files then come from the
+  // browser's cache rather than a second download.
+  function keepOffline() {
+    if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch((e) => console.warn(e));
+  }
 
   start().catch(fail);
 })();
