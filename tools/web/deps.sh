@@ -38,7 +38,6 @@ mkdir -p "$prefix" "$work" "$apt_dir/src"
 cd "$apt_dir/src"
 while read -r p v; do
   [ -n "$p" ] || continue
-  dir="$(ls -d "$p"-"${v#*:}" 2>/dev/null || true)"
   upstream="${v#*:}"; upstream="${upstream%-*}"
   if [ ! -d "$p-$upstream" ]; then
     apt-get "${apt_opts[@]}" source --download-only "$p=$v" >/dev/null

@@ -72,6 +72,21 @@ test("a desktop plays by mouse; Escape asks to quit, and the answer shows the me
   await game.page.bringToFront();
   await game.pressUntil("playButton", (s) => s.scene === "outdoorScene");
   await game.screenshot(join(shots, "desktop-street.png"));
+
+  // A hidden tab stands still, and goes on once shown.
+  const hide = (hidden) => game.page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { value: h, configurable: true });
+    Object.defineProperty(document, "visibilityState", { value: h ? "hidden" : "visible", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await hide(true);
+  const before = (await game.settle(0.3)).time;
+  const still = (await game.settle(1.0)).time;
+  game.expect(still === before, `game time stands still in a hidden tab (${before} then ${still})`);
+  await hide(false);
+  const after = (await game.settle(1.0)).time;
+  game.expect(after > still, "game time goes on once the tab is shown");
+  game.expect(after - still < 1.5, "the hidden time is not made up at once");
   await game.close();
 });
 
