@@ -49,10 +49,7 @@ try {
   lines.push(["figure", "web_first_frame_again_ms", Math.round(again), "second visit, from the offline worker"]);
 
   // Memory after a walk into the hotel: the wasm heap and the JavaScript heap of the page.
-  await game.answerConsent();
-  await game.pressUntil("playButton", (d) => d.scene === "outdoorScene");
-  await game.pressUntil("closedoor", (d) => game.active(d, "opendoor"));
-  await game.pressUntil("enterButton", (d) => d.scene === "RestaurantScene");
+  await game.enterHotel();
   await game.pressUntil("poolButton", (d) => game.active(d, "Hotel/panel8"));
   await sleep(2000);
   const metrics = await game.page.metrics();

@@ -202,6 +202,14 @@ export class Game {
     }
   }
 
+  // From a first run's menu into the hotel: the consent form, play, the door, the way in.
+  async enterHotel() {
+    await this.answerConsent();
+    await this.pressUntil("playButton", (d) => d.scene === "outdoorScene");
+    await this.pressUntil("closedoor", (d) => this.active(d, "opendoor"));
+    await this.pressUntil("enterButton", (d) => d.scene === "RestaurantScene");
+  }
+
   // Closes the full-screen test ad on screen with its close control (top right).
   async closeFullScreenAd() {
     const full = (d) => d.ads.onScreen.some((a) => a.kind !== "banner");

@@ -35,10 +35,7 @@ const test = (name, body) => tests.push({ name, body });
 // From the menu into the hotel by touch: the door, the way in, the cafe, the grid, a guest onto the sofa.
 test("a tablet plays by touch from the menu to a guest on the cafe's sofa", async ({ browser, url }) => {
   const game = await Game.open(browser, url, tablet);
-  await game.answerConsent();
-  await game.pressUntil("playButton", (d) => d.scene === "outdoorScene");
-  await game.pressUntil("closedoor", (d) => game.active(d, "opendoor"));
-  await game.pressUntil("enterButton", (d) => d.scene === "RestaurantScene");
+  await game.enterHotel();
   await game.pressUntil("upStairsButton", (d) => game.active(d, "Hotel/panel2"));
   await game.pressUntil("characterButton", (d) => game.field(d, "restaurant", "gridOpen") === true);
   await game.dragTo("boy1", "sofa");
@@ -94,10 +91,7 @@ test("a desktop plays by mouse; Escape asks to quit, and the answer shows the me
 // again from its service worker.
 test("an opened padlock stays open after a reload, and the page opens offline", async ({ browser, url, server }) => {
   const game = await Game.open(browser, url, tablet);
-  await game.answerConsent();
-  await game.pressUntil("playButton", (d) => d.scene === "outdoorScene");
-  await game.pressUntil("closedoor", (d) => game.active(d, "opendoor"));
-  await game.pressUntil("enterButton", (d) => d.scene === "RestaurantScene");
+  await game.enterHotel();
   await game.pressUntil("poolButton", (d) => game.active(d, "Hotel/panel8"));
   await game.closeFullScreenAd();
   await game.pressUntil("slideLock", (d) => d.ads.onScreen.some((a) => a.kind === "rewarded"));
