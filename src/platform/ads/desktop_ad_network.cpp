@@ -8,7 +8,7 @@
 #include "platform/ads/ad_creatives.h"
 #include "platform/ads/ad_network_handles.h"
 #include "platform/core/engine.h"
-#include "platform/core/build_target.h"
+#include "platform/services/build_target.h"
 
 namespace hotel {
 

@@ -8,7 +8,7 @@
 #include <cctype>
 #include <memory>
 
-#include "platform/core/build_target.h"
+#include "platform/services/build_target.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
