@@ -26,6 +26,8 @@ public:
     ClipId beep, doorOpen, doorClose, lockerdoorOpen, lockerdoorClose, cabindoorOpen, cabindoorClose;
     ClipId pickupPhone, pickdownPhone, play, fart, fart1, flushing, smash, lightSwitch, grid, ball, eating;
     ClipId ATM, Snoring, withdraw, shower, piano1, piano2, piano3, piano4, drum;
+    // Sounds of actions that show nothing new to hang a sound on; played only with childFixes on.
+    ClipId towelHung, plateFilled, landing, duck, teddy, trampoline;
     std::vector<ClipId> verbal;
     std::vector<ClipId> mic;
     Ref<AudioSource> Background;
@@ -57,6 +59,12 @@ public:
     void PlayPiano3Sound() { oneShot(piano3); }
     void PlayPiano4Sound() { oneShot(piano4); }
     void PlayDrumBeatSound() { oneShot(drum); }
+    void PlayTowelHungSound() { oneShot(towelHung); }
+    void PlayPlateFilledSound() { oneShot(plateFilled); }
+    void PlayLandingSound() { oneShot(landing); }
+    void PlayDuckSound() { oneShot(duck); }
+    void PlayTeddySound() { oneShot(teddy); }
+    void PlayTrampolineSound() { oneShot(trampoline); }
     void PlayMicSound() { micVoice(); }
     void PlayMic1Sound() { micVoice(); }
     void SetBackgroundMusicVolume(float value);

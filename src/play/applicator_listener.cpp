@@ -89,6 +89,8 @@ void ApplicatorListener::onDragBegin(const PointerData&) {
     if (handHeld && inHand) freeFromHand();
     if (tagged("eatable") && inPlate) freeFromPlate();
     object().setLayer(kCarriedLayer);
+    if (childFixes() && named("duck")) SoundManager::Instance()->PlayDuckSound();
+    if (childFixes() && named("teddy")) SoundManager::Instance()->PlayTeddySound();
 }
 
 void ApplicatorListener::onDragStep(const PointerData&) {
@@ -211,7 +213,10 @@ void ApplicatorListener::onContactBegin(const Contact& contact) {
         {[](const Self& s, const SceneObject& t) { return s.tagged("bond") && t.name() == "ReceptionTableImage"; },
          [](Self& s, SceneObject&) { s.engine().destroy(s.object(), kHandBackSeconds); }},
         {[](const Self& s, const SceneObject& t) { return s.named("towel") && t.name() == "towelholder"; },
-         [](Self& s, SceneObject&) { imageOf(s.object())->setSprite(s.towel.at(1)); }},
+         [](Self& s, SceneObject&) {
+             imageOf(s.object())->setSprite(s.towel.at(1));
+             if (childFixes()) SoundManager::Instance()->PlayTowelHungSound();
+         }},
         {[](const Self& s, const SceneObject& t) { return s.named("hammer") && t.name() == "smash"; },
          [](Self& s, SceneObject& t) {
              playerOf(s.object())->play("hammer");
@@ -248,6 +253,7 @@ void ApplicatorListener::hold(SceneObject& holder, const HoldRow& row) {
     holder.setTag(row.plate ? "platefull" : "handfull");
     (row.plate ? objInPlate : objInHand).reset(&holder);
     (row.plate ? inPlate : inHand) = true;
+    if (row.plate && childFixes()) SoundManager::Instance()->PlayPlateFilledSound();
 }
 
 void ApplicatorListener::onContactStay(const Contact& contact) {

@@ -8,6 +8,8 @@
 #include "platform/physics/contact.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene_io/reflect.h"
+#include "audio/sound_manager.h"
+#include "scene_flow/child_fixes.h"
 #include "scene_flow/restaurant.h"
 #include "play/layers.h"
 
@@ -28,11 +30,14 @@ void Triggerfloor::onTriggerBegin(const Contact& contact) {
 
     if (feet && touched.compareTag("floor")) {
         character().ref<Body>().label("character body")->setConstraints(Freeze::All);
+        if (childFixes()) SoundManager::Instance()->PlayLandingSound();
         runOnHub(*this, wait(Ref<Triggerfloor>(this)));
     }
     if (feet && touched.name() == "jumperImage") {
         character().setParent(&touched);
         touched.ref<AnimationPlayer>().label("jumper animation player")->setEnabled(true);
+        // Each landing, not each bounce: the trampoline bounces on by itself once a guest has left it.
+        if (childFixes()) SoundManager::Instance()->PlayTrampolineSound();
     }
     if (touched.layer() == layer::kReleased) {  // an item let go, until a contact of it ends
         auto theirs = touched.ref<Collider>().label("touched collider");

@@ -18,6 +18,7 @@ void AudioSource::reflect(ClassBuilder<AudioSource>& c) {
         .field("pitch", &AudioSource::pitch_)
         .field("loop", &AudioSource::loop_)
         .field("playOnStart", &AudioSource::playOnStart)
+        .field("playWhenShown", &AudioSource::playWhenShown)
         .method("play", &AudioSource::play)
         .method("stop", &AudioSource::stop);
 }
@@ -144,9 +145,9 @@ void AudioSource::onAttached() {
 
 void AudioSource::onLiveChanged(bool live) {
     if (!live) return stop();
-    if (wentLive_) return;
+    const bool first = !wentLive_;
     wentLive_ = true;
-    if (playOnStart) play();
+    if (playWhenShown || (first && playOnStart)) play();
 }
 
 void AudioSource::onDetached() {

@@ -23,6 +23,8 @@ public:
 
     // Plays the clip the first time the source becomes live (the background music starts this way).
     bool playOnStart = false;
+    // Plays the clip each time the source becomes live: the sound of a picture or figure that appears.
+    bool playWhenShown = false;
 
     const ClipId& clip() const { return clip_; }
     void setClip(ClipId clip);  // stops the source's own clip
