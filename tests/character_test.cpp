@@ -533,6 +533,27 @@ TEST(Slide, LeavingThePoolAtOnceLeavesTheSlideWhole) {
     EXPECT_TRUE(h.errors().empty()) << h.errors().front();
 }
 
+// A guest let go near the swim ring, not only over its middle, lands in it and swims with it: it is not left
+// standing on the water beside the ring.
+TEST(SwimRing, AGuestDroppedNearItLandsInItAndSwimsWithIt) {
+    for (float off : {0.0f, 1.4f}) {  // on it, and beside it on the open water
+        Harness h("RestaurantScene");
+        h.advance(kHotelLoading);
+        walkTo(h, Place::Pool);
+        SceneObject& ring = h.find("swimmerImage");
+        const float x = ring.worldPosition().x + off;
+        ASSERT_NO_FATAL_FAILURE(dropOn(h, "girl1", "swimmerImage", x));
+        h.advance(1.0);
+        SceneObject& girl = h.find("girl1");
+        ASSERT_EQ(girl.parent()->name(), "ring") << "let go " << off << " from the middle";
+        for (int i = 0; i < 60 * 4; ++i) {  // a whole swim there and back
+            h.frame();
+            ASSERT_EQ(girl.parent()->name(), "ring") << off;
+            ASSERT_LT(std::abs(girl.worldPosition().x - ring.worldPosition().x), 1.0f) << "left beside the ring, " << off;
+        }
+    }
+}
+
 // The lift home at the top right of every place: a guest dropped on it goes home without a flick.
 class LiftHome : public ::testing::TestWithParam<Place> {};
 

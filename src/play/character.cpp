@@ -227,6 +227,8 @@ void Character::onContactBegin(const Contact& contact) {
          [](Self& s, SceneObject& t) {
              s.object().setParent(&t.child(0));
              playerOf(t)->setEnabled(true);
+             // Caught anywhere on the ring's wide catch, the guest goes into the ring.
+             if (childFixes()) s.object().setWorldPosition({t.child(0).worldPosition().x, s.object().worldPosition().y});
          }},
     };
     for (const Row& row : rows) {
