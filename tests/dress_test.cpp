@@ -166,6 +166,30 @@ TEST(Dressing, TheRestEndsEvenWhenThePlaceIsLeftDuringIt) {
     EXPECT_TRUE(h.find(garment).get<DressHolder>()->enabled());
 }
 
+// A cap put on in the corridor stays on when its guest is carried through a room door and on into the room.
+TEST(Dressing, ACapStaysOnThroughARoomDoor) {
+    Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
+    walkTo(h, "panel3");
+    h.press("door1Button");
+    h.advance(0.2);
+    openGrid(h);
+    h.dragTo("man2", {500, 420}, 0.3);  // out of the grid onto the corridor's floor
+    h.advance(1.5);
+    const std::string cap = "man2/stand/cap";
+    h.drag("panel3/dropLayer/wardrobe/slotManCap/garment", cap, 0.4);
+    h.advance(0.1);
+    const SpriteId worn = spriteOf(h, cap);
+    ASSERT_TRUE(imageOf(h, cap).enabled());
+    h.advance(2.5);  // the garment's rest
+    h.drag("man2", "room1", 0.4);
+    h.advance(2.0);
+    ASSERT_TRUE(h.find("Hotel/panel4").activeSelf()) << "carried into the room";
+    EXPECT_EQ(h.find("man2").parent(), &h.find("panel4/dropLayer"));
+    EXPECT_TRUE(imageOf(h, cap).enabled()) << "the cap is gone";
+    EXPECT_EQ(spriteOf(h, cap), worn);
+}
+
 TEST(Dressing, ANumberPastItsCatalogueLeavesTheSittingFigureAndSaysWhich) {
     Harness h("RestaurantScene");
     h.advance(kHotelLoading);

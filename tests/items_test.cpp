@@ -418,6 +418,48 @@ TEST(Player, ShowsOnceWhileItPlaysStandingOrSitting) {
     }
 }
 
+// A guest seated on the sofa plays for the whole four seconds from the touch, though the finger stays on a
+// moment and lets go later; the instrument then shows again on the shelf it was taken from.
+TEST_P(Playing, ASeatedGuestPlaysFourSecondsAndTheInstrumentGoesBackToItsShelf) {
+    const Instrument& in = GetParam();
+    Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
+    walkTo(h, Place::Room3);
+    h.press("characterButton");
+    h.advance(0.6);
+    const Vec2 sofaTop = topOf(h, "sofa");
+    h.dragTo("man1", toReference(sofaTop + Vec2{0, 1.5f}), 0.3);
+    h.advance(1.5);
+    SceneObject& man = h.find("man1");
+    ASSERT_EQ(man.parent()->name(), "sofa");
+    SceneObject& item = h.find(in.name);
+    const Vec2 shelf = item.worldPosition();
+    double began = -1, ended = -1;
+    auto watch = [&] {
+        const bool playing = man.child(in.figure).activeSelf();
+        if (began < 0 && playing) began = h->time();
+        if (began >= 0 && ended < 0 && !playing) ended = h->time();
+    };
+    // Straight from the shelf to the guest, a moment on the guest, then let go.
+    h.script(std::string("down ") + in.name + "\nwait 0.05\nmove 720 250\nwait 0.05\nmove man1");
+    for (int i = 0; i < 30; ++i) {
+        h.frame();
+        watch();
+    }
+    h.script("move 300 250\nwait 0.3\nup 300 250");  // the finger wanders off before it lets go
+    watch();
+    ASSERT_GE(began, 0) << "the guest never played";
+    for (int i = 0; i < 60 * 6; ++i) {
+        h.frame();
+        watch();
+    }
+    EXPECT_NEAR(ended - began, ApplicatorListener::kPlaySeconds, 0.05);
+    EXPECT_TRUE(item.get<Image>()->enabled());
+    EXPECT_NEAR(item.worldPosition().x, shelf.x, 0.1f);
+    EXPECT_NEAR(item.worldPosition().y, shelf.y, 0.3f);  // it may settle on the shelf
+    EXPECT_TRUE(h.errors().empty()) << h.errors().front();
+}
+
 INSTANTIATE_TEST_SUITE_P(Instruments, Playing,
                          ::testing::Values(Instrument{"trumpet", 6, "guitar"}, Instrument{"guitar", 7, "violin"},
                                            Instrument{"violin", 8, "trumpet"}),
