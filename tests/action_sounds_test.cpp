@@ -29,7 +29,7 @@ struct Action {
 void PrintTo(const Action& a, std::ostream* os) { *os << a.name; }
 
 const Action kActions[] = {
-    {"cuckoo", std::string(kToCorridor) + "wait 0.5\n", "cuckoo", false},
+    {"cuckoo", std::string(kToCorridor) + "wait 0.5\n", "cuckoo", true},
     {"trampoline", std::string(kToCorridor) + kGrid + "drag boy1 -> 1320 430 0.4\nwait 2\n", "boing", true},
     {"trumpet", toRoom(3) + kGrid + "drag man1 -> 300 480 0.4\nwait 1.5\ndrag trumpet -> man1 0.6\nwait 0.5\n",
      "trumpet_tune", false},

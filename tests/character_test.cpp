@@ -220,7 +220,9 @@ TEST(Beds, ATakenBedIgnoresASecondCharacterAndDraggingTheSleeperFreesIt) {
     h.advance(1.5);
     EXPECT_FALSE(h.behaviour<Character>("girl1").sleep);
     EXPECT_TRUE(figure(h, "girl1", 0).activeSelf());
-    EXPECT_EQ(h.effects().size(), before.size());  // no snoring, no sound at all
+    auto after = h.effects();
+    std::erase(after, "landing");  // her feet on the floor, with childFixes on
+    EXPECT_EQ(after.size(), before.size());  // no snoring, no other sound at all
     h.dragTo("girl1", {560, 200}, 0.3);  // off to the stage, so the freed bed is not hers at once
     h.advance(1.0);
 

@@ -109,6 +109,7 @@ TEST(Reception, TheWayOutLoadsTheStreetAndComingBackGivesAFreshHub) {
 
 TEST(Cafe, LeadsOnToTheCorridorAndBackDown) {
     Harness h("RestaurantScene");
+    h->setSetting("childFixes", "off");  // the rules' own sounds only: no cuckoo in the corridor
     h.advance(kHotelLoading);
     h.press("upStairsButton");
     h.advance(1.0);

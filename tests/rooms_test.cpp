@@ -44,6 +44,7 @@ using CorridorControls = Fresh;
 
 TEST_F(CorridorControls, LampsDimAndLightWithTheSwitchSoundEachOnItsOwn) {
     Harness h("RestaurantScene");
+    h->setSetting("childFixes", "off");  // the rules' own sounds only: no cuckoo in the corridor
     h.advance(kHotelLoading);
     walkToCorridor(h);
     const auto before = h.effects().size();
