@@ -540,6 +540,7 @@ TEST(Slide, LeavingThePoolAtOnceLeavesTheSlideWhole) {
 TEST(SwimRing, AGuestDroppedNearItLandsInItAndSwimsWithIt) {
     for (float off : {0.0f, 1.4f}) {  // on it, and beside it on the open water
         Harness h("RestaurantScene");
+        h->setSetting("childFixes", "on");
         h.advance(kHotelLoading);
         walkTo(h, Place::Pool);
         SceneObject& ring = h.find("swimmerImage");
