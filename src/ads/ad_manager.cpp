@@ -197,6 +197,11 @@ void AdManager::ShowInterstialAd() {
 
 void AdManager::RequesRewardAd() { requestRewarded(binding()); }
 
+bool AdManager::RewardReady() {
+    auto& ad = state().rewardedAd;
+    return ad && ad->canShow();
+}
+
 void AdManager::ShowRewardAd() {
     auto& ad = state().rewardedAd;
     if (!ad || !ad->canShow()) return;

@@ -36,6 +36,8 @@ public:
     void ShowInterstialAd();
     void RequesRewardAd();
     void ShowRewardAd();
+    // Whether ShowRewardAd would start a video now.
+    static bool RewardReady();
 
     // What a load handler needs of the manager that asked: kept by value, so that a handler bound to a
     // manager whose scene has ended still requests the next ad with that manager's unit ids.

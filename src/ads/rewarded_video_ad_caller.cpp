@@ -4,6 +4,7 @@
 #include "ads/ad_manager.h"
 #include "platform/core/engine.h"
 #include "platform/scene_io/reflect.h"
+#include "scene_flow/grown_up_gate.h"
 
 namespace hotel {
 
@@ -19,6 +20,15 @@ void RewardedVideoAdCaller::onActivate() {
 
 void RewardedVideoAdCaller::WatchRewardedVideo() {
     if (engine().app().reachability() == Reachability::NotReachable) return;
+    // A video leaves play, so a grown-up is asked first; with no video ready nothing would start, and
+    // nothing is asked. The lock may be gone by the time the grown-up answers.
+    if (!AdManager::RewardReady()) return showVideo();
+    GrownUpGate::ask([lock = Ref<RewardedVideoAdCaller>(this)] {
+        if (lock) lock->showVideo();
+    });
+}
+
+void RewardedVideoAdCaller::showVideo() {
     AdClassState::of(engine()).callBackAds.reset(&object());
     AdManager::Instance()->ShowRewardAd();
 }

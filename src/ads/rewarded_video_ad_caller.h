@@ -16,6 +16,9 @@ public:
 
     void WatchRewardedVideo();
     void VideoWatches();
+
+private:
+    void showVideo();
 };
 
 }  // namespace hotel

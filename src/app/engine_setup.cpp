@@ -38,6 +38,7 @@ std::unique_ptr<Engine> makeEngine(EngineKind kind, const SetupOptions& options)
         config.soundRecordLimit = kInBrowser ? 1000 : 0;
     }
     auto engine = std::make_unique<Engine>(std::move(config));
+    for (const auto& [key, value] : options.settings) engine->setSetting(key, value);
     AudioOptions audio;
     audio.announceDevice = kind == EngineKind::Window;
     engine->addModule(std::make_unique<AudioModule>(*engine, audio));

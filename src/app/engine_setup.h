@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/ads/consent_desktop.h"
 
@@ -27,6 +29,8 @@ struct SetupOptions {
     std::optional<DesktopConsentConfig> consent;
     // Toast texts drawn at the bottom of the game for two seconds (on the desktop a toast shows nothing).
     bool showToasts = false;
+    // Text settings that replace content/settings.json's for this run (tests try both values of a switch).
+    std::map<std::string, std::string> settings;
 };
 
 std::unique_ptr<Engine> makeEngine(EngineKind kind, const SetupOptions& options = {});

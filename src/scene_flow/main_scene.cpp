@@ -3,6 +3,7 @@
 #include "audio/sound_manager.h"
 #include "platform/core/engine.h"
 #include "platform/scene_io/reflect.h"
+#include "scene_flow/grown_up_gate.h"
 #include "scene_flow/selected_control.h"
 
 namespace hotel {
@@ -40,8 +41,9 @@ void MainScene::onfuncbtn() {
         if (!engine().app().canQuit()) QuitGame->setActive(false);
     }
     if (selectedIs("noButton")) QuitGame->setActive(false);
-    if (selectedIs("rateUsButton")) engine().app().openUrl(appDetailsUrl());
-    if (selectedIs("moreGameButton")) engine().app().openUrl(developerPageUrl());
+    // A store page leaves play: a grown-up is asked first (unless the parents chose otherwise).
+    if (selectedIs("rateUsButton")) GrownUpGate::ask([] { Engine::current().app().openUrl(appDetailsUrl()); });
+    if (selectedIs("moreGameButton")) GrownUpGate::ask([] { Engine::current().app().openUrl(developerPageUrl()); });
 }
 
 }  // namespace hotel

@@ -23,6 +23,9 @@ Harness::Harness(const std::string& scene, std::optional<std::filesystem::path> 
 
 Harness::Harness(const std::string& scene, SetupOptions o) {
     o.echoLog = false;
+    // The store links and padlocks go straight on with one tap, as the game's rules say, unless a test
+    // asks for the grown-up gate.
+    o.settings.try_emplace("grownUpGate", "false");
     if (!o.seed) o.seed = 1;
     engine_ = makeEngine(EngineKind::Headless, o);
     auto errors = engine_->loadSceneNow(scene);

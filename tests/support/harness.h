@@ -27,6 +27,8 @@ public:
     explicit Harness(const std::string& scene, std::optional<std::filesystem::path> content = std::nullopt,
                      std::uint64_t seed = 1, std::optional<std::filesystem::path> prefs = std::nullopt);
     // The same with the setup given (consent module answers, toasts shown); its log is kept quiet.
+    // Unless `options.settings` says otherwise, `grownUpGate` is "false": one tap on a store link or a
+    // padlock goes straight on.
     Harness(const std::string& scene, SetupOptions options);
 
     Engine& engine() { return *engine_; }

@@ -72,6 +72,11 @@ void AudioDevice::setPaused(bool paused) {
     }
 }
 
+void AudioDevice::setListenerGain(float gain) {
+    listenerGain_ = std::clamp(gain, 0.0f, 1.0f);
+    if (context_) alListenerf(AL_GAIN, listenerGain_);
+}
+
 void AudioDevice::record(std::string clip, std::string source) {
     recorder_.record({std::move(clip), std::move(source), clock_ ? clock_() : 0.0});
 }

@@ -46,6 +46,10 @@ public:
     // Holds every sound where it is (nobody can see the game), or lets it go on; music included.
     void setPaused(bool paused);
     bool paused() const { return paused_; }
+    // The gain of everything heard, at the listener: 0 silences every source, music and one-shots alike,
+    // and sources made later too; what the game asks is still recorded.
+    void setListenerGain(float gain);
+    float listenerGain() const { return listenerGain_; }
 
     std::size_t oneShotSourceCount() const { return pool_.size(); }
     std::vector<std::size_t> busyOneShotSources() const;
@@ -84,6 +88,7 @@ private:
     std::uint64_t oneShotsStarted_ = 0;
     bool poolExhaustedLogged_ = false;
     bool paused_ = false;
+    float listenerGain_ = 1;
     std::size_t liveVoices_ = 0;
     std::size_t liveLibraries_ = 0;
 };

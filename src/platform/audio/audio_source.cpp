@@ -35,7 +35,7 @@ Voice& AudioSource::voice(AudioModule& audio) {
     if (!voice_) {
         volume_ = std::clamp(volume_, 0.0f, 1.0f);
         voice_.emplace(audio.device(), object().path());
-        voice_->setGain(volume_);
+        voice_->setGain(heardGain());
         voice_->setPitch(pitch_);
         voice_->setLooping(loop_);
         resolveClip(audio);
@@ -56,7 +56,12 @@ void AudioSource::setClip(ClipId clip) {
 
 void AudioSource::setVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
-    if (voice_) voice_->setGain(volume_);
+    if (voice_) voice_->setGain(heardGain());
+}
+
+void AudioSource::setMuted(bool muted) {
+    muted_ = muted;
+    if (voice_) voice_->setGain(heardGain());
 }
 
 void AudioSource::setPitch(float pitch) {
@@ -111,7 +116,7 @@ void AudioSource::playOneShot(const ClipId& clip, float volumeScale) {
     Voice& v = voice(*a);
     v.setLabel(path);
     // AL refuses a negative gain and the pool source would keep the last sound's.
-    if (const Clip* found = a->clip(clip.id, path)) v.playOneShot(*found, std::max(volumeScale, 0.0f));
+    if (const Clip* found = a->clip(clip.id, path)) v.playOneShot(*found, muted_ ? 0.0f : std::max(volumeScale, 0.0f));
     else a->recordUnheard(clip.id, path);
 }
 
@@ -134,7 +139,8 @@ void AudioSource::dump(nlohmann::json& entry) const {
                       {"volume", volume_},
                       {"pitch", pitch_},
                       {"loop", loop_},
-                      {"playing", isPlaying()}};
+                      {"playing", isPlaying()},
+                      {"muted", muted_}};
 }
 
 void AudioSource::onAttached() {

@@ -34,6 +34,9 @@ public:
     void setPitch(float pitch);
     bool loop() const { return loop_; }
     void setLoop(bool loop);
+    // Silent while muted, its volume kept for when it is not (a grown-up's "music off").
+    bool muted() const { return muted_; }
+    void setMuted(bool muted);
 
     // Its own clip from the start, also when it is already playing. A source stops when its object goes
     // inactive, when it is disabled and when it is destroyed, and does not start again by itself; requests to
@@ -65,9 +68,11 @@ private:
     // False, said once, for a source that may not play now.
     bool admit(const std::string& path);
     void recordWithoutAudio(const std::string& clip, const std::string& path);
+    float heardGain() const { return muted_ ? 0.0f : volume_; }
 
     ClipId clip_;
     float volume_ = 1;
+    bool muted_ = false;
     float pitch_ = 1;
     bool loop_ = false;
     std::optional<Voice> voice_;
