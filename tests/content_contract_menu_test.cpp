@@ -55,7 +55,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Control{"outdoorScene", "lampButton", "outdoor"},
                       Control{"outdoorScene", "lampButton (1)", "outdoor"},
                       Control{"outdoorScene", "lampButton (2)", "outdoor"},
-                      Control{"outdoorScene", "lampButton (3)", "outdoor"}));
+                      Control{"outdoorScene", "lampButton (3)", "outdoor"},
+                      // The grown-up gate's keys and close control in both scenes that have ways out of play,
+                      // and the parents' corner.
+                      Control{"main", "gateKey0", "GrownUpGate"}, Control{"main", "gateKey9", "GrownUpGate"},
+                      Control{"main", "gateClose", "GrownUpGate"}, Control{"main", "parentsButton", "ParentsCorner"},
+                      Control{"main", "parentsClose", "ParentsCorner"},
+                      Control{"RestaurantScene", "gateKey5", "GrownUpGate"},
+                      Control{"RestaurantScene", "gateClose", "GrownUpGate"}));
 
 TEST(MenuContent, TheDialogIsHiddenAndHoldsItsTwoControls) {
     Harness h("main");

@@ -11,6 +11,7 @@
 #include "app/commands.h"
 #include "platform/ads/ad_creatives.h"
 #include "platform/ads/desktop_ad_network.h"
+#include "platform/ads/toast_display.h"
 #include "platform/services/app_services.h"
 #include "scene_flow/grown_up_gate.h"
 #include "scene_flow/parents_choices.h"
@@ -24,6 +25,7 @@ const std::string kRateUrl = "https://play.google.com/store/apps/details?id=com.
 SetupOptions gateOn() {
     SetupOptions o;
     o.settings["grownUpGate"] = "true";
+    o.showToasts = true;
     return o;
 }
 
@@ -67,11 +69,14 @@ TEST_P(StoreLinkGate, OpensThePageOnlyForTheRightNumbersAndTheBackKeyAsksNoQuest
     h.press("rateUsButton");
     ASSERT_TRUE(cardShows(h));
     EXPECT_TRUE(app(h).urls().empty());
+    auto& toasts = *h->module<ToastDisplay>();
+    EXPECT_EQ(toasts.current(), "");  // "Opening the store page ..." waits for the answer too
     EXPECT_EQ(h.find("GrownUpGate/gateCard/panel/numbers").get<Text>()->text(), digitsInWords(gate(h).answer()));
 
     answer(h, c.answer);
     EXPECT_FALSE(cardShows(h));
     EXPECT_EQ(app(h).urls(), c.opens ? std::vector<std::string>{kRateUrl} : std::vector<std::string>{});
+    EXPECT_EQ(toasts.current(), c.opens ? "Opening the store page to rate the hotel" : "");
     EXPECT_FALSE(h.find("QuitGame").activeSelf());  // the back key that closed the card was the card's
     h.advance(2.0);  // game time went on, and nothing opens later
     EXPECT_EQ(app(h).urls().size(), c.opens ? 1u : 0u);

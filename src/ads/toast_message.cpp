@@ -4,6 +4,7 @@
 #include "platform/ads/toast_display.h"
 #include "platform/core/engine.h"
 #include "platform/scene_io/reflect.h"
+#include "scene_flow/grown_up_gate.h"
 
 namespace hotel {
 
@@ -16,6 +17,11 @@ HOTEL_REGISTER(ToastMessage, "ToastMessage");
 void ToastMessage::onStart() { Instance = this; }
 
 void ToastMessage::ShowToastMessage(const std::string& Message) {
+    // A store control's toast says the page is opening: with a grown-up being asked first, it waits for them.
+    if (GrownUpGate::holdUntilAnswered([toast = Ref<ToastMessage>(this), Message] {
+            if (toast) toast->ShowToastMessage(Message);
+        }))
+        return;
     if (engine().app().isAndroid()) {
         showToastOnUiThread(Message);
         return;

@@ -53,6 +53,16 @@ bool GrownUpGate::asking() {
     return gate && !gate->answer_.empty();
 }
 
+bool GrownUpGate::holdUntilAnswered(std::function<void()> after) {
+    auto* gate = Engine::current().find<GrownUpGate>();
+    if (!gate || gate->answer_.empty() || gate->shownOnFrame_ != gate->engine().frame()) return false;
+    gate->then_ = [first = std::move(gate->then_), after = std::move(after)] {
+        if (first) first();
+        after();
+    };
+    return true;
+}
+
 void GrownUpGate::show(std::function<void()> then) {
     // One draw from the game's random service, shifted past the last numbers, so seeded runs repeat and
     // the same numbers never come twice in a row.
@@ -62,6 +72,7 @@ void GrownUpGate::show(std::function<void()> then) {
     answer_ = {static_cast<char>('0' + n / 100), static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
     typed_.clear();
     then_ = std::move(then);
+    shownOnFrame_ = engine().frame();
     numbers->setText(digitsInWords(answer_));
     card->setActive(true);
 }

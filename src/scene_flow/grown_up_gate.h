@@ -3,6 +3,7 @@
 // closes it and nothing else happens. Small children cannot read the words, so they stay in play.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -26,6 +27,9 @@ public:
     // `grownUpGate` setting) says not to ask, unless `always`. With no gate in the scene nothing runs.
     static void ask(std::function<void()> then, bool always = false);
     static bool asking();
+    // When a gate opened during this frame (by the same press) is asking, `after` waits for the right
+    // numbers too, and is dropped with the question; returns whether it was held.
+    static bool holdUntilAnswered(std::function<void()> after);
 
     void onCreate() override;
     // The keypad ("gateKey0" to "gateKey9") and the close control ("gateClose").
@@ -42,6 +46,7 @@ private:
     std::string answer_;
     std::string typed_;
     int last_ = -1;  // the numbers asked last, never asked again right after
+    std::uint64_t shownOnFrame_ = 0;
     std::function<void()> then_;
 };
 

@@ -139,8 +139,8 @@ void AudioSource::dump(nlohmann::json& entry) const {
                       {"volume", volume_},
                       {"pitch", pitch_},
                       {"loop", loop_},
-                      {"playing", isPlaying()},
-                      {"muted", muted_}};
+                      {"playing", isPlaying()}};
+    if (muted_) entry["audio"]["muted"] = true;
 }
 
 void AudioSource::onAttached() {
