@@ -165,7 +165,8 @@ TEST_P(PadlockGate, StartsTheVideoOnlyAfterTheRightNumbersAndOnlyAsksWhenOneWoul
     const LockCase& c = GetParam();
     Harness h("RestaurantScene", gateOn());
     auto& net = *h->module<DesktopAdNetwork>();
-    if (c.videoReady) h.advance(1.0);  // the rewarded ad has loaded by then
+    if (!c.videoReady) net.configure([](AdNetworkSettings& s) { s.of(AdFormat::Rewarded).fillRate = 0; });
+    h.advance(kHotelLoading);  // the rewarded ad has loaded (or failed to) by then
     app(h).setReachability(c.online ? Reachability::ViaLocalNetwork : Reachability::NotReachable);
     SceneObject& lock = h.find("panel8/slideLock");
     lock.get<RewardedVideoAdCaller>()->WatchRewardedVideo();
@@ -198,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GrownUpGate, ALockGoneBeforeTheAnswerStartsNothing) {
     Harness h("RestaurantScene", gateOn());
-    h.advance(1.0);
+    h.advance(kHotelLoading);
     SceneObject& lock = h.find("panel8/slideLock");
     lock.get<RewardedVideoAdCaller>()->WatchRewardedVideo();
     const std::string right = gate(h).answer();
