@@ -168,7 +168,7 @@ TEST_P(PadlockGate, StartsTheVideoOnlyAfterTheRightNumbersAndOnlyAsksWhenOneWoul
     if (!c.videoReady) net.configure([](AdNetworkSettings& s) { s.of(AdFormat::Rewarded).fillRate = 0; });
     h.advance(kHotelLoading);  // the rewarded ad has loaded (or failed to) by then
     app(h).setReachability(c.online ? Reachability::ViaLocalNetwork : Reachability::NotReachable);
-    SceneObject& lock = h.find("panel8/slideLock");
+    SceneObject& lock = h.find("panel8/dropLayer/slideLock");
     lock.get<RewardedVideoAdCaller>()->WatchRewardedVideo();
     h.frame();
     ASSERT_EQ(cardShows(h), c.asks);
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GrownUpGate, ALockGoneBeforeTheAnswerStartsNothing) {
     Harness h("RestaurantScene", gateOn());
     h.advance(kHotelLoading);
-    SceneObject& lock = h.find("panel8/slideLock");
+    SceneObject& lock = h.find("panel8/dropLayer/slideLock");
     lock.get<RewardedVideoAdCaller>()->WatchRewardedVideo();
     const std::string right = gate(h).answer();
     h->destroy(lock);
