@@ -188,6 +188,17 @@ export class Game {
     }
   }
 
+  // The grown-up gate: a grown-up reads its three numbers and taps them.
+  async answerGate() {
+    const d = await this.waitFor((s) => this.active(s, "GrownUpGate/gateCard"), "the grown-up gate");
+    const answer = String(this.field(d, "GrownUpGate", "answer"));
+    for (const digit of answer) {
+      await this.tap(await this.pointOf("gateKey" + digit));
+      await sleep(150);
+    }
+    await this.waitFor((s) => !this.active(s, "GrownUpGate/gateCard"), "the gate answered");
+  }
+
   // The first run's consent form: "No, thanks".
   async answerConsent() {
     const d = await this.waitFor((s) => s.consent && (s.consent.formShown || s.consent.answer !== null ||

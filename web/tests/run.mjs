@@ -62,6 +62,7 @@ test("a desktop plays by mouse; Escape asks to quit, and the answer shows the me
   game.expect(d.scene === "main" && d.quit === false, "the page stays on the menu after the quit answer");
   const opened = new Promise((done) => browser.once("targetcreated", done));
   await game.tap(await game.pointOf("rateUsButton"));
+  await game.answerGate();
   const tab = await Promise.race([opened, new Promise((done) => setTimeout(() => done(null), 5000))]);
   game.expect(tab !== null && tab.url().includes("/store/apps/details"), "the store link opens in a new tab");
   // The game's tab in front again: a tab behind another gets no display frames.
@@ -94,7 +95,10 @@ test("an opened padlock stays open after a reload, and the page opens offline", 
   await game.enterHotel();
   await game.pressUntil("poolButton", (d) => game.active(d, "Hotel/panel8"));
   await game.closeFullScreenAd();
-  await game.pressUntil("slideLock", (d) => d.ads.onScreen.some((a) => a.kind === "rewarded"));
+  // A grown-up answers the gate before the video.
+  await game.pressUntil("slideLock", (d) => game.active(d, "GrownUpGate/gateCard"));
+  await game.answerGate();
+  await game.waitFor((d) => d.ads.onScreen.some((a) => a.kind === "rewarded"), "the padlock's video");
   await game.waitFor((d) => d.ads.onScreen.some((a) => a.kind === "rewarded" && a.closable), "the video's end", 15000);
   await game.closeFullScreenAd();
   let d = await game.dump();
