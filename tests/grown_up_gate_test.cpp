@@ -13,8 +13,8 @@
 #include "platform/ads/desktop_ad_network.h"
 #include "platform/ads/toast_display.h"
 #include "platform/services/app_services.h"
-#include "scene_flow/grown_up_gate.h"
-#include "scene_flow/parents_choices.h"
+#include "ads/grown_up_gate.h"
+#include "ads/parents_choices.h"
 #include "support/harness.h"
 
 namespace hotel::test {

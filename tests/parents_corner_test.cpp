@@ -11,8 +11,8 @@
 #include "platform/audio/audio_module.h"
 #include "platform/services/app_services.h"
 #include "platform/ui/image.h"
-#include "scene_flow/grown_up_gate.h"
-#include "scene_flow/parents_choices.h"
+#include "ads/grown_up_gate.h"
+#include "ads/parents_choices.h"
 #include "support/harness.h"
 
 namespace hotel::test {

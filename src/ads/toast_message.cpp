@@ -4,7 +4,7 @@
 #include "platform/ads/toast_display.h"
 #include "platform/core/engine.h"
 #include "platform/scene_io/reflect.h"
-#include "scene_flow/grown_up_gate.h"
+#include "ads/grown_up_gate.h"
 
 namespace hotel {
 

@@ -10,7 +10,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "scene_flow/restaurant.h"
-#include "scene_flow/selected_control.h"
+#include "platform/core/selected_control.h"
 
 namespace hotel {
 

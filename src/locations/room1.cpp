@@ -6,7 +6,7 @@
 #include "platform/particles/particle_effect.h"
 #include "platform/scene_io/reflect.h"
 #include "scene_flow/restaurant.h"
-#include "scene_flow/selected_control.h"
+#include "platform/core/selected_control.h"
 
 namespace hotel {
 

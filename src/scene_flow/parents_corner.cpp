@@ -3,9 +3,9 @@
 #include "audio/sound_manager.h"
 #include "platform/core/engine.h"
 #include "platform/scene_io/reflect.h"
-#include "scene_flow/grown_up_gate.h"
-#include "scene_flow/parents_choices.h"
-#include "scene_flow/selected_control.h"
+#include "ads/grown_up_gate.h"
+#include "ads/parents_choices.h"
+#include "platform/core/selected_control.h"
 
 namespace hotel {
 

@@ -1,4 +1,4 @@
-#include "scene_flow/parents_choices.h"
+#include "ads/parents_choices.h"
 
 #include <nlohmann/json.hpp>
 
