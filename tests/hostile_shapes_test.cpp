@@ -170,3 +170,24 @@ TEST(OutOfRangeShapesInCode, AreLeftOutOfTheSimulationAndTheWorldStepsOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RefusedShapes, ATextArgumentUsedManyTimesOverStopsAtTheExpansionLimit) {
+    const fs::path dir = fs::temp_directory_path() / ("hotel-argue-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "templates");
+    std::string uses;
+    for (int i = 0; i < 1000; ++i) uses += "${x}";
+    std::ofstream(dir / "templates" / "sign.json") << R"({"name": "sign", "tag": ")" << uses << R"("})";
+    std::ofstream(dir / "many.json") << R"({"objects": [{"include": "sign", "with": {"x": ")" << std::string(100000, 'a')
+                                     << R"("}}]})";
+    AssetCatalog assets({test::fixtureContent() / "art"}, {});
+    LoadResult r = SceneLoader(assets, dir).load("many", nullptr);
+    fs::remove_all(dir);
+    EXPECT_EQ(r.scene, nullptr);
+    ASSERT_EQ(r.errors.size(), 1u) << ::testing::PrintToString(r.errors);
+    EXPECT_EQ(r.errors[0], (dir / "many.json").string() +
+                               ":/objects/0/include: the scene's templates with their arguments grow past 32 MiB");
+}
+
+}  // namespace

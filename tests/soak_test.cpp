@@ -10,14 +10,19 @@
 namespace hotel {
 namespace {
 
-TEST(SoakSummary, GivesThePaceOfEveryStretchAndTheLastAgainstTheFirst) {
+// The summary of a quiet soak of `events`, paced by stretches of 100.
+std::string summaryOf(std::uint64_t events) {
     SoakOptions options;
-    options.events = 300;
+    options.events = events;
     options.rateEvery = 100;
     options.quiet = true;
     std::ostringstream out, err;
-    ASSERT_EQ(runSoak(options, out, err), 0) << err.str();
-    const std::string summary = out.str();
+    EXPECT_EQ(runSoak(options, out, err), 0) << err.str();
+    return out.str();
+}
+
+TEST(SoakSummary, GivesThePaceOfEveryStretchAndTheLastAgainstTheFirst) {
+    const std::string summary = summaryOf(300);
     const std::string row = "events/s of each 100:";
     const auto at = summary.find(row);
     ASSERT_NE(at, std::string::npos) << summary;
@@ -31,13 +36,8 @@ TEST(SoakSummary, GivesThePaceOfEveryStretchAndTheLastAgainstTheFirst) {
 }
 
 TEST(SoakSummary, AShortRunHasNoStretchToReport) {
-    SoakOptions options;
-    options.events = 50;
-    options.rateEvery = 100;
-    options.quiet = true;
-    std::ostringstream out, err;
-    ASSERT_EQ(runSoak(options, out, err), 0) << err.str();
-    EXPECT_EQ(out.str().find("events/s of each"), std::string::npos) << out.str();
+    const std::string summary = summaryOf(50);
+    EXPECT_EQ(summary.find("events/s of each"), std::string::npos) << summary;
 }
 
 }  // namespace

@@ -197,7 +197,7 @@ int runSoak(const SoakOptions& options, std::ostream& out, std::ostream& err) {
                         << " s, the last " << stretch << " at " << static_cast<std::uint64_t>(stretchRates.back())
                         << " events/s\n"
                         << std::flush;
-            } else if (!options.quiet && options.events < UINT64_MAX && i % (options.events / 10 + 1) == 0) {
+            } else if (!options.quiet && options.events < stretch && i % (options.events / 10 + 1) == 0) {
                 out << "soak: " << i << " events, game time " << static_cast<std::uint64_t>(engine->time()) << " s\n"
                     << std::flush;
             }

@@ -39,6 +39,8 @@ void AdNetworkState::showBanner(int id, bool shown) {
     if (it == banners_.end()) return;
     const AdSize size = it->second.size;
     bannerCalls.push_back((shown ? "show " : "hide ") + std::to_string(size.width) + "x" + std::to_string(size.height));
+    // Only the latest: every place a child enters shows or hides the banner, for as long as it plays.
+    if (bannerCalls.size() > kKeptBannerCalls) bannerCalls.erase(bannerCalls.begin());
     if (it->second.shown == shown) return;
     it->second.shown = shown;
     redraw_ = true;

@@ -104,7 +104,8 @@ public:
     RequestConfiguration requestConfiguration;
     int starts = 0;
     std::map<AdFormat, int> loads;
-    // Every change of a banner's visibility in order, as "show 320x50" or "hide 300x250".
+    // The latest changes of a banner's visibility in order, as "show 320x50" or "hide 300x250".
+    static constexpr std::size_t kKeptBannerCalls = 256;
     std::vector<std::string> bannerCalls;
 
 private:

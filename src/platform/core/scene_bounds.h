@@ -37,5 +37,7 @@ inline constexpr Range kRectRange{-kMaxPixels, kMaxPixels};
 // Per scene, counted through its templates as they expand.
 inline constexpr std::size_t kMaxSceneObjects = 10000;
 inline constexpr std::size_t kMaxSceneBodies = 1000;
+// The templates a scene copies to put their arguments in, in values and bytes of text.
+inline constexpr std::size_t kMaxTemplateExpansion = std::size_t{32} << 20;
 
 }  // namespace hotel

@@ -1,5 +1,6 @@
 #include "platform/scene_io/definition_reader.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/services/content_file.h"
@@ -19,6 +20,17 @@ bool isArgumentName(const std::string& name) {
     return true;
 }
 
+// What a copy of `v` costs: its values and the bytes of its texts.
+std::size_t weightOf(const json& v) {
+    std::size_t w = 1;
+    if (v.is_string()) w += v.get_ref<const std::string&>().size();
+    if (v.is_object())
+        for (auto& [key, e] : v.items()) w += key.size() + weightOf(e);
+    if (v.is_array())
+        for (auto& e : v) w += weightOf(e);
+    return w;
+}
+
 bool holdsArgument(const json& v) {
     if (v.is_string()) return v.get_ref<const std::string&>().find("${") != std::string::npos;
     if (v.is_object() || v.is_array())
@@ -29,14 +41,19 @@ bool holdsArgument(const json& v) {
 // Puts the arguments into every "${name}" of the texts below `v`: a text that is one "${name}" and nothing
 // else takes the argument as it is (a number stays a number), and any other text its words. Names what it
 // used, and the pointers of uses that no argument answers (or that are not a finished "${name}").
+// `room` is how many bytes of text the arguments may still add; past it `full` is set and it stops.
 void putArguments(json& v, const std::map<std::string, json>& args, const std::string& ptr,
-                  std::set<std::string>& used, std::vector<std::pair<std::string, std::string>>& unanswered) {
+                  std::set<std::string>& used, std::vector<std::pair<std::string, std::string>>& unanswered,
+                  std::size_t& room, bool& full) {
+    if (full) return;
     if (v.is_object()) {
-        for (auto& [key, e] : v.items()) putArguments(e, args, ptr + "/" + escapePointerKey(key), used, unanswered);
+        for (auto& [key, e] : v.items())
+            putArguments(e, args, ptr + "/" + escapePointerKey(key), used, unanswered, room, full);
         return;
     }
     if (v.is_array()) {
-        for (std::size_t i = 0; i < v.size(); ++i) putArguments(v[i], args, ptr + "/" + std::to_string(i), used, unanswered);
+        for (std::size_t i = 0; i < v.size(); ++i)
+            putArguments(v[i], args, ptr + "/" + std::to_string(i), used, unanswered, room, full);
         return;
     }
     if (!v.is_string()) return;
@@ -57,7 +74,13 @@ void putArguments(json& v, const std::map<std::string, json>& args, const std::s
             v = it->second;
             return;
         }
-        out.append(text, at, open - at).append(it->second.is_string() ? it->second.get<std::string>() : it->second.dump());
+        const std::string piece = it->second.is_string() ? it->second.get<std::string>() : it->second.dump();
+        if (piece.size() > room) {
+            full = true;
+            return;
+        }
+        room -= piece.size();
+        out.append(text, at, open - at).append(piece);
         at = close + 1;
     }
     v = out.append(text, at, std::string::npos);
@@ -176,10 +199,29 @@ const json* DefinitionReader::withArguments(const json& doc, const std::string& 
     if (!ok) return nullptr;
     if (!known->second && args.empty()) return &doc;
 
-    auto copy = std::make_unique<json>(doc);
+    // Each use with arguments is a copy of the template: their total is bounded, or a fan-out of copies
+    // (or a text argument used many times over) would fill the memory.
+    auto [weight, weighed] = templateWeight_.try_emplace(name, 0);
+    if (weighed) weight->second = weightOf(doc);
+    std::size_t room = kMaxTemplateExpansion - std::min(expandedWeight_, kMaxTemplateExpansion);
+    bool full = weight->second > room;
+    std::unique_ptr<json> copy;
     std::set<std::string> used;
     std::vector<std::pair<std::string, std::string>> unanswered;
-    putArguments(*copy, args, "", used, unanswered);
+    if (!full) {
+        room -= weight->second;
+        const std::size_t before = room;
+        copy = std::make_unique<json>(doc);
+        putArguments(*copy, args, "", used, unanswered, room, full);
+        expandedWeight_ += weight->second + (before - room);
+    }
+    if (full) {
+        const auto& [f, p] = includeSites_.empty() ? std::pair{file, ptr} : includeSites_.front();
+        error(f, p + (includeSites_.empty() ? "/include" : ""),
+              "the scene's templates with their arguments grow past " + std::to_string(kMaxTemplateExpansion >> 20) +
+                  " MiB");
+        return nullptr;
+    }
     for (auto& [at, arg] : unanswered) {
         error(tfile, at, arg.empty() ? "'${' starts an argument: write \"${name}\""
                                      : "template '" + name + "' takes the argument '" + arg + "', and " + file + ":" +

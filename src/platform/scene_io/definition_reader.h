@@ -62,6 +62,8 @@ private:
     // Templates with their arguments put in; as stable as the documents they were made from.
     std::vector<std::unique_ptr<const nlohmann::json>> expanded_;
     std::size_t objects_ = 0;  // defined so far, through every template
+    std::map<std::string, std::size_t> templateWeight_;  // by template: what a copy of it costs
+    std::size_t expandedWeight_ = 0;                     // of every copy made with arguments
     std::vector<std::pair<std::string, std::string>> includeSites_;  // file and pointer of each open include
 };
 
