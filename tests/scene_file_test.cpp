@@ -15,6 +15,12 @@ using hotel::test::Harness;
 
 namespace {
 
+std::vector<std::string> childNames(SceneObject& o) {
+    std::vector<std::string> out;
+    for (auto* c : o.childList()) out.push_back(c->name());
+    return out;
+}
+
 TEST(SceneFile, TemplatesTakeOverridesAndKeepTheirLinksRelative) {
     Harness h("engine_template", test::fixtureContent());
     SceneObject& first = h.find("box");
@@ -75,15 +81,22 @@ TEST(SceneFile, TemplatesTakeArgumentsAndOverridesAddChildrenAfterTheTemplatesOw
     EXPECT_NE(h.tryFind("hall/roomA/fitting/inner"), nullptr);  // probe_box
     EXPECT_NE(h.tryFind("hall/roomB/fitting/mid/leaf"), nullptr);  // probe_tree
 
-    auto names = [](SceneObject& o) {
-        std::vector<std::string> out;
-        for (auto* c : o.childList()) out.push_back(c->name());
-        return out;
-    };
-    EXPECT_EQ(names(b), (std::vector<std::string>{"fitting", "lamp", "chest"}));
-    EXPECT_EQ(names(*b.findChild("fitting")), (std::vector<std::string>{"mid", "shelf"}));
-    EXPECT_EQ(names(a), (std::vector<std::string>{"fitting"}));
+    EXPECT_EQ(childNames(b), (std::vector<std::string>{"fitting", "lamp", "chest"}));
+    EXPECT_EQ(childNames(*b.findChild("fitting")), (std::vector<std::string>{"mid", "shelf"}));
+    EXPECT_EQ(childNames(a), (std::vector<std::string>{"fitting"}));
     EXPECT_EQ(h.find("hall/roomB/chest").get<test::Probe>()->target.get(), &h.find("hall/roomB/chest/inner"));
+}
+
+// The rest of the template stays as it is, and a link into it finds the child that took the removed one's place.
+TEST(SceneFile, OverridesMayRemoveTheTemplatesChildrenByName) {
+    Harness h("engine_template_removed", test::fixtureContent());
+    EXPECT_EQ(childNames(h.find("whole/mid")), (std::vector<std::string>{"leaf", "twig"}));
+    EXPECT_EQ(childNames(h.find("bare/mid")), (std::vector<std::string>{"leaf"}));
+    EXPECT_EQ(childNames(h.find("moved/mid")), (std::vector<std::string>{"twig", "leaf"}));
+    SceneObject& leaf = h.find("moved/mid/leaf");
+    EXPECT_EQ(leaf.tag(), "own");
+    EXPECT_EQ(h.find("moved").get<test::Probe>()->target.get(), &leaf);
+    EXPECT_EQ(leaf.get<test::Probe>()->target.get(), &h.find("moved/mid"));
 }
 
 struct BadFile {
@@ -228,6 +241,20 @@ INSTANTIATE_TEST_SUITE_P(
                 OBJ("{\"include\": \"part\", \"children\": [{\"name\": \"mid\", \"addChildren\": [{\"name\": \"b\","
                     " \"components\": [{\"type\": \"Probe\", \"delay\": \"soon\"}]}]}]}"),
                 "/objects/0/children/0/addChildren/0/components/0/delay: expected a number, got string"},
+        BadFile{"removedWithoutInclude", OBJ("{\"name\": \"a\", \"removeChildren\": [\"b\"]}"),
+                "/objects/0/removeChildren: \"removeChildren\" leaves out an included template's children"},
+        BadFile{"removedNotAList", OBJ("{\"include\": \"part\", \"removeChildren\": \"mid\"}"),
+                "/objects/0/removeChildren: expected a list of the names"},
+        BadFile{"removedNotAName", OBJ("{\"include\": \"part\", \"removeChildren\": [{\"name\": \"mid\"}]}"),
+                "/objects/0/removeChildren/0: expected the name of one of the template's children"},
+        BadFile{"removedNoChild",
+                OBJ("{\"include\": \"part\", \"children\": [{\"name\": \"mid\", \"removeChildren\": [\"ghost\"]}]}"),
+                "/objects/0/children/0/removeChildren/0: the template has no child 'ghost' to remove"},
+        BadFile{"removedTwice", OBJ("{\"include\": \"part\", \"removeChildren\": [\"mid\", \"mid\"]}"),
+                "/objects/0/removeChildren/1: the template has no child 'mid' to remove"},
+        BadFile{"removedThenOverridden",
+                OBJ("{\"include\": \"part\", \"removeChildren\": [\"mid\"], \"children\": [{\"name\": \"mid\"}]}"),
+                "/objects/0/children/0/name: the template has no child 'mid'"},
         BadFile{"overrideIncludes",
                 OBJ("{\"include\": \"part\", \"children\": [{\"name\": \"mid\", \"include\": \"wrap\"}]}"),
                 "/objects/0/children/0/include: an override of an included child cannot include"}),

@@ -240,15 +240,22 @@ const json* DefinitionReader::withArguments(const json& doc, const std::string& 
 
 void DefinitionReader::apply(ObjectDef& def, const json& entry, const std::string& file, const std::string& ptr,
                              int depth, Mode mode, bool& ok) {
+    // Removed first, so that an override of a removed child is an error like any unknown child.
+    if (mode == Mode::Override)
+        if (auto gone = entry.find("removeChildren"); gone != entry.end())
+            removeChildren(def, *gone, file, ptr + "/removeChildren", ok);
     for (auto& [key, value] : entry.items()) {
         const std::string p = ptr + "/" + escapePointerKey(key);
         if (key == "include") continue;
-        if (key == "with" || key == "addChildren") {
-            // "with" was read with the include; added children come below, after the template's own.
-            if (mode == Mode::Override && (key == "addChildren" || entry.contains("include"))) continue;
-            error(file, p, key == "with" ? "\"with\" gives an included template its arguments: it needs \"include\""
-                                         : "\"addChildren\" adds to an included template's children: write them "
-                                           "in \"children\" here");
+        if (key == "with" || key == "addChildren" || key == "removeChildren") {
+            // "with" was read with the include, removed children above; added ones come below, after the
+            // template's own.
+            if (mode == Mode::Override && (key != "with" || entry.contains("include"))) continue;
+            error(file, p, key == "with"          ? "\"with\" gives an included template its arguments: it needs \"include\""
+                           : key == "addChildren" ? "\"addChildren\" adds to an included template's children: write them "
+                                                    "in \"children\" here"
+                                                  : "\"removeChildren\" leaves out an included template's children: "
+                                                    "leave them out of \"children\" here");
             ok = false;
             continue;
         }
@@ -286,6 +293,39 @@ void DefinitionReader::addChildren(ObjectDef& def, const json& list, const std::
     }
     def.keys.try_emplace("children", Origin{&list, file, ptr});
     applyChildren(def, list, file, ptr, depth, Mode::Define, ok);
+}
+
+// Children of the template that this use has no place for, by name: each must name exactly one.
+void DefinitionReader::removeChildren(ObjectDef& def, const json& list, const std::string& file,
+                                      const std::string& ptr, bool& ok) {
+    if (!list.is_array()) {
+        error(file, ptr, "expected a list of the names of the template's children");
+        ok = false;
+        return;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string p = ptr + "/" + std::to_string(i);
+        if (!list[i].is_string()) {
+            error(file, p, "expected the name of one of the template's children");
+            ok = false;
+            continue;
+        }
+        const std::string& name = list[i].get_ref<const std::string&>();
+        auto named = [&](const ObjectDef& c) {
+            auto it = c.keys.find("name");
+            return it != c.keys.end() && it->second.value->is_string() && it->second.value->get<std::string>() == name;
+        };
+        const auto count = std::count_if(def.children.begin(), def.children.end(), named);
+        if (count != 1) {
+            error(file, p,
+                  count == 0 ? "the template has no child '" + name + "' to remove"
+                             : "the template has " + std::to_string(count) + " children named '" + name +
+                                   "'; a removal must name one");
+            ok = false;
+            continue;
+        }
+        def.children.erase(std::find_if(def.children.begin(), def.children.end(), named));
+    }
 }
 
 void DefinitionReader::applyChildren(ObjectDef& def, const json& list, const std::string& file,

@@ -1,6 +1,7 @@
 // Turns scene entries into object definitions: follows "include" into content/scenes/templates, puts the
 // entry's "with" arguments into the template's "${name}"s, and lays the including entry over the template,
-// deep (children by name, components by kind, fields by name; "addChildren" after the template's own).
+// deep (children by name, components by kind, fields by name; "addChildren" after the template's own,
+// "removeChildren" leaves some of them out).
 #pragma once
 
 #include <filesystem>
@@ -46,6 +47,8 @@ private:
                          const std::string& ptr, Mode mode, bool& ok);
     void addChildren(ObjectDef& def, const nlohmann::json& list, const std::string& file, const std::string& ptr,
                      int depth, bool& ok);
+    void removeChildren(ObjectDef& def, const nlohmann::json& list, const std::string& file, const std::string& ptr,
+                        bool& ok);
     const nlohmann::json* templateDoc(const std::string& name, const std::filesystem::path& file,
                                       const std::string& includer, const std::string& ptr);
     const nlohmann::json* withArguments(const nlohmann::json& doc, const std::string& name,
