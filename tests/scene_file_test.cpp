@@ -89,7 +89,7 @@ TEST(SceneFile, TemplatesTakeArgumentsAndOverridesAddChildrenAfterTheTemplatesOw
 
 // The rest of the template stays as it is, and a link into it finds the child that took the removed one's place.
 TEST(SceneFile, OverridesMayRemoveTheTemplatesChildrenByName) {
-    Harness h("engine_template_removed", test::fixtureContent());
+    Harness h("engine_template_trimmed", test::fixtureContent());
     EXPECT_EQ(childNames(h.find("whole/mid")), (std::vector<std::string>{"leaf", "twig"}));
     EXPECT_EQ(childNames(h.find("bare/mid")), (std::vector<std::string>{"leaf"}));
     EXPECT_EQ(childNames(h.find("moved/mid")), (std::vector<std::string>{"twig", "leaf"}));
@@ -97,6 +97,22 @@ TEST(SceneFile, OverridesMayRemoveTheTemplatesChildrenByName) {
     EXPECT_EQ(leaf.tag(), "own");
     EXPECT_EQ(h.find("moved").get<test::Probe>()->target.get(), &leaf);
     EXPECT_EQ(leaf.get<test::Probe>()->target.get(), &h.find("moved/mid"));
+}
+
+TEST(SceneFile, OverridesMayAddComponentsAfterTheTemplatesOwn) {
+    Harness h("engine_template_trimmed", test::fixtureContent());
+    SceneObject& fitted = h.find("fitted");
+    SceneObject& inner = h.find("fitted/inner");
+    ASSERT_EQ(fitted.components().size(), 3u);
+    EXPECT_NE(dynamic_cast<Image*>(fitted.components()[1].get()), nullptr);
+    auto probes = fitted.getAll<test::Probe>();
+    ASSERT_EQ(probes.size(), 2u);
+    EXPECT_EQ(probes[0]->target.get(), &inner);  // the template's own, first
+    EXPECT_FLOAT_EQ(probes[1]->delay, 6);
+    ASSERT_NE(inner.get<Image>(), nullptr);
+    EXPECT_FLOAT_EQ(inner.get<Image>()->color().r, 0);
+    EXPECT_EQ(inner.get<test::Probe>()->target.get(), &fitted);
+    EXPECT_EQ(h.find("whole").components().size(), 1u);
 }
 
 struct BadFile {
@@ -255,6 +271,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"removedThenOverridden",
                 OBJ("{\"include\": \"part\", \"removeChildren\": [\"mid\"], \"children\": [{\"name\": \"mid\"}]}"),
                 "/objects/0/children/0/name: the template has no child 'mid'"},
+        BadFile{"addedComponentsWithoutInclude", OBJ("{\"name\": \"a\", \"addComponents\": [{\"type\": \"Image\"}]}"),
+                "/objects/0/addComponents: \"addComponents\" adds to an included template's components"},
+        BadFile{"addedComponentsNotAList", OBJ("{\"include\": \"part\", \"addComponents\": {\"type\": \"Image\"}}"),
+                "/objects/0/addComponents: expected a list of components"},
+        BadFile{"addedComponentField",
+                OBJ("{\"include\": \"part\", \"children\": [{\"name\": \"mid\", \"addComponents\": [{\"type\": \"Probe\","
+                    " \"delay\": \"soon\"}]}]}"),
+                "/objects/0/children/0/addComponents/0/delay: expected a number, got string"},
         BadFile{"overrideIncludes",
                 OBJ("{\"include\": \"part\", \"children\": [{\"name\": \"mid\", \"include\": \"wrap\"}]}"),
                 "/objects/0/children/0/include: an override of an included child cannot include"}),

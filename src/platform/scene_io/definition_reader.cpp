@@ -247,15 +247,18 @@ void DefinitionReader::apply(ObjectDef& def, const json& entry, const std::strin
     for (auto& [key, value] : entry.items()) {
         const std::string p = ptr + "/" + escapePointerKey(key);
         if (key == "include") continue;
-        if (key == "with" || key == "addChildren" || key == "removeChildren") {
-            // "with" was read with the include, removed children above; added ones come below, after the
-            // template's own.
+        if (key == "with" || key == "addChildren" || key == "addComponents" || key == "removeChildren") {
+            // "with" was read with the include, removed children above; added children and components come
+            // below, after the template's own.
             if (mode == Mode::Override && (key != "with" || entry.contains("include"))) continue;
-            error(file, p, key == "with"          ? "\"with\" gives an included template its arguments: it needs \"include\""
-                           : key == "addChildren" ? "\"addChildren\" adds to an included template's children: write them "
-                                                    "in \"children\" here"
-                                                  : "\"removeChildren\" leaves out an included template's children: "
-                                                    "leave them out of \"children\" here");
+            error(file, p,
+                  key == "with"            ? "\"with\" gives an included template its arguments: it needs \"include\""
+                  : key == "addChildren"   ? "\"addChildren\" adds to an included template's children: write them "
+                                             "in \"children\" here"
+                  : key == "addComponents" ? "\"addComponents\" adds to an included template's components: write "
+                                             "them in \"components\" here"
+                                           : "\"removeChildren\" leaves out an included template's children: "
+                                             "leave them out of \"children\" here");
             ok = false;
             continue;
         }
@@ -278,9 +281,14 @@ void DefinitionReader::apply(ObjectDef& def, const json& entry, const std::strin
         }
         def.keys.try_emplace(key, Origin{&value, file, p});
     }
-    if (mode == Mode::Override)
+    if (mode == Mode::Override) {
         if (auto more = entry.find("addChildren"); more != entry.end())
             addChildren(def, *more, file, ptr + "/addChildren", depth, ok);
+        if (auto more = entry.find("addComponents"); more != entry.end()) {
+            def.keys.try_emplace("components", Origin{&*more, file, ptr + "/addComponents"});
+            applyComponents(def, *more, file, ptr + "/addComponents", Mode::Define, ok);
+        }
+    }
 }
 
 // Children that an override brings, after the template's: each defined in full, as in "children".

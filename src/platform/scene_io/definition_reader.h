@@ -1,7 +1,7 @@
 // Turns scene entries into object definitions: follows "include" into content/scenes/templates, puts the
 // entry's "with" arguments into the template's "${name}"s, and lays the including entry over the template,
-// deep (children by name, components by kind, fields by name; "addChildren" after the template's own,
-// "removeChildren" leaves some of them out).
+// deep (children by name, components by kind, fields by name; "addChildren" and "addComponents" after the
+// template's own, "removeChildren" leaves some of its children out).
 #pragma once
 
 #include <filesystem>
