@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/image.h"
+#include "play/character.h"
 #include "scene_flow/restaurant.h"
 #include "support/harness.h"
 
@@ -70,6 +71,23 @@ void putToBed(Harness& h, float atX) {
     h.advance(1.5);
 }
 
+// The man in the corridor, by room 1's open door, puts on the man's cap.
+void capOnInTheCorridor(Harness& h) {
+    h.advance(hotel::test::kHotelLoading);
+    for (const char* control : {"upStairsButton", "corridorButton"}) {
+        h.press(control);
+        h.advance(1.1);
+    }
+    h.press("door1Button");
+    h.advance(0.2);
+    h.press("characterButton");
+    h.advance(0.6);
+    h.dragTo("man2", {500, 420}, 0.3);
+    h.advance(1.5);
+    h.drag("panel3/dropLayer/wardrobe/slotManCap/garment", "man2/stand/cap", 0.4);
+    h.advance(2.5);
+}
+
 }  // namespace
 
 // The guest in bed is drawn once, by the bed, and a finger on that picture takes the guest out of bed
@@ -119,4 +137,78 @@ TEST(Figures, ChildrenAreSmallerThanGrownUpsInEveryPose) {
             for (const std::string grownUp : {"man1", "man2", "woman1", "woman2"})
                 EXPECT_LT(height(child, figure), 0.85f * height(grownUp, figure)) << child << " and " << grownUp;
     }
+}
+
+// A cap put on in the corridor is seen on the guest wherever it is carried and whatever figure it shows:
+// sitting behind a room door, standing on the stage with a muffler too, asleep in bed (the blanket covers
+// the muffler), and back home in the grid.
+TEST(Worn, CapAndMufflerAreSeenOnEveryFigureTheGuestShows) {
+    Harness h("RestaurantScene");
+    capOnInTheCorridor(h);
+    const auto seenOn = [&](const std::string& sprite) {
+        std::vector<std::string> paths;
+        for (const Drawn& d : drawnOf(h, sprite))
+            if (d.path.find("/man2/") != std::string::npos) paths.push_back(d.path);  // not the wardrobe's
+        return paths;
+    };
+    const auto on = [](const std::string& piece) { return std::vector<std::string>{"Hotel/panel4/dropLayer/man2/" + piece}; };
+    // The cap is on the head: inside the figure's width, in its top quarter.
+    const auto onTheHead = [&](const std::string& figure) {
+        const Rect cap = drawnOf(h, "cap_man").at(0).bounds;
+        const Rect body = *h.find("man2/" + figure).get<Image>()->worldBounds();
+        EXPECT_GT(cap.centre().x, body.min.x);
+        EXPECT_LT(cap.centre().x, body.max.x);
+        EXPECT_GT(cap.centre().y, body.max.y - body.size().y / 4) << figure;
+    };
+
+    h.drag("man2", "room1", 0.4);  // through the door, onto the toilet
+    h.advance(2.0);
+    ASSERT_TRUE(h.find("man2/sit").activeSelf()) << "the guest sits";
+    EXPECT_EQ(seenOn("cap_man"), on("sit/cap"));
+    onTheHead("sit");
+
+    h.dragTo("man2", {760, 470}, 0.4);
+    h.advance(1.5);
+    h.drag("slotMufflerRed/garment", "man2/stand/muffler", 0.4);
+    h.advance(2.5);
+    h.drag("man2", "stage", 0.4);
+    h.advance(1.5);
+    ASSERT_EQ(h.find("man2").parent(), &h.find("panel4/dropLayer/stage"));
+    EXPECT_EQ(seenOn("cap_man"), std::vector<std::string>{"Hotel/panel4/dropLayer/stage/man2/stand/cap"});
+    EXPECT_EQ(seenOn("muffler_red"), std::vector<std::string>{"Hotel/panel4/dropLayer/stage/man2/stand/muffler"});
+
+    const Rect bed = *h.find("dropLayer/bed").get<Image>()->worldBounds();
+    h.dragTo("man2", toReference({bed.centre().x, bed.max.y + 1.2f}), 0.4);
+    h.advance(1.5);
+    ASSERT_TRUE(restaurant::Instance()->sleep);
+    EXPECT_EQ(seenOn("cap_man"), on("lie/cap"));
+    EXPECT_EQ(seenOn("muffler_red"), std::vector<std::string>{}) << "under the blanket";
+    // On the sleeper's head, at the pillow end of the picture the bed shows.
+    const Rect sleeper = drawnOf(h, "man2_lie").at(0).bounds;
+    const Rect cap = drawnOf(h, "cap_man").at(0).bounds;
+    EXPECT_LT(cap.centre().x, sleeper.min.x + sleeper.size().x / 4);
+    EXPECT_GT(cap.centre().y, sleeper.min.y);
+    EXPECT_LT(cap.centre().y, sleeper.max.y);
+
+    h.drag("bed/sleeper", "liftDoor", 0.4);  // out of bed and home to the grid
+    h.advance(1.5);
+    ASSERT_EQ(h.find("man2").parent(), h.find("man2").get<Character>()->orgParent.operator->());
+    h.press("characterButton");
+    h.advance(0.6);
+    EXPECT_EQ(seenOn("muffler_red").size(), 1u);
+    ASSERT_EQ(seenOn("cap_man").size(), 1u);
+    EXPECT_NE(seenOn("cap_man")[0].find("man2/stand/cap"), std::string::npos);
+}
+
+// With the rules as written the cap is a piece of the standing figure only: seated, it is not seen.
+TEST(Worn, WithoutChildFixesTheCapIsOnTheStandingFigureOnly) {
+    Harness h("RestaurantScene");
+    h->setSetting("childFixes", "off");
+    capOnInTheCorridor(h);
+    h.drag("man2", "room1", 0.4);
+    h.advance(2.0);
+    ASSERT_TRUE(h.find("man2/sit").activeSelf());
+    EXPECT_TRUE(drawnOf(h, "cap_man").empty());
+    EXPECT_TRUE(h.find("man2/stand/cap").get<Image>()->enabled());
+    EXPECT_FALSE(h.find("man2/sit/cap").get<Image>()->enabled());
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/image.h"
 #include "play/figures.h"
 #include "play/follow_finger.h"
+#include "scene_flow/child_fixes.h"
 #include "scene_flow/restaurant.h"
 
 namespace hotel {
@@ -117,6 +118,24 @@ void DressHolder::dressUp(const Row& row, SceneObject& touched) {
             setSittingPicture(row, touched);
             break;
         case Sitting::None: startWait(); break;
+    }
+    if (row.showsPiece && childFixes()) wearOnEveryFigure(touched);
+}
+
+// A cap or a muffler is put on the standing figure only; the guest's other figures carry a piece of the
+// same name where their head and neck are, so that it stays on when the guest sits or sleeps.
+void DressHolder::wearOnEveryFigure(const SceneObject& touched) {
+    const SceneObject* worn = touched.parent();
+    const SceneObject* character = worn ? worn->parent() : nullptr;
+    if (!character) return;
+    const SpriteId& picture = touched.get<Image>()->sprite();
+    for (const SceneObject* figure : character->childList()) {
+        if (figure == worn) continue;
+        SceneObject* piece = figure->findChild(touched.name());
+        Image* image = piece ? piece->get<Image>() : nullptr;
+        if (!image) continue;
+        image->setSprite(picture);
+        image->setEnabled(true);
     }
 }
 

@@ -36,6 +36,7 @@ public:
 private:
     void dressUp(const Row& row, SceneObject& touched);
     void setSittingPicture(const Row& row, SceneObject& touched);
+    void wearOnEveryFigure(const SceneObject& touched);
     static Sequence wait(Ref<DressHolder> self);
     void startWait();
 
