@@ -329,15 +329,25 @@ struct Instrument {
 
 void PrintTo(const Instrument& i, std::ostream* os) { *os << i.name; }
 
-class Playing : public ::testing::TestWithParam<Instrument> {};
+// Each case begins in room 3, the instrument on its shelf.
+class Playing : public ::testing::TestWithParam<Instrument> {
+protected:
+    void SetUp() override {
+        h.advance(kHotelLoading);
+        walkTo(h, Place::Room3);
+    }
+    // A guest let go on the room's toilet, where it sits.
+    SceneObject& guestOnTheToilet() {
+        placeCharacter(h, "man1", -6.0f);
+        return h.find("man1");
+    }
+
+    const Instrument& in = GetParam();
+    Harness h{"RestaurantScene"};
+};
 
 TEST_P(Playing, TheCharacterPlaysForFourSecondsAndTheInstrumentComesBack) {
-    const Instrument& in = GetParam();
-    Harness h("RestaurantScene");
-    h.advance(kHotelLoading);
-    walkTo(h, Place::Room3);
-    placeCharacter(h, "man1", -6.0f);
-    SceneObject& man = h.find("man1");
+    SceneObject& man = guestOnTheToilet();
     SceneObject& item = h.find(in.name);
     const Vec2 home = item.localPosition();
     double began = -1;
@@ -366,12 +376,7 @@ TEST_P(Playing, TheCharacterPlaysForFourSecondsAndTheInstrumentComesBack) {
 // The child leaves the room while the guest plays: hiding the room must not strand the instrument hidden,
 // nor the guest playing for good.
 TEST_P(Playing, LeavingTheRoomWhileItPlaysStillGivesItBack) {
-    const Instrument& in = GetParam();
-    Harness h("RestaurantScene");
-    h.advance(kHotelLoading);
-    walkTo(h, Place::Room3);
-    placeCharacter(h, "man1", -6.0f);
-    SceneObject& man = h.find("man1");
+    SceneObject& man = guestOnTheToilet();
     SceneObject& item = h.find(in.name);
     carry(h, in.name, man.worldPosition());
     ASSERT_TRUE(man.child(in.figure).activeSelf());
@@ -421,10 +426,6 @@ TEST(Player, ShowsOnceWhileItPlaysStandingOrSitting) {
 // A guest seated on the sofa plays for the whole four seconds from the touch, though the finger stays on a
 // moment and lets go later; the instrument then shows again on the shelf it was taken from.
 TEST_P(Playing, ASeatedGuestPlaysFourSecondsAndTheInstrumentGoesBackToItsShelf) {
-    const Instrument& in = GetParam();
-    Harness h("RestaurantScene");
-    h.advance(kHotelLoading);
-    walkTo(h, Place::Room3);
     h.press("characterButton");
     h.advance(0.6);
     const Vec2 sofaTop = topOf(h, "sofa");
