@@ -2,32 +2,29 @@
 
 #include <algorithm>
 
+#include "platform/render/pixel_file.h"
+
 namespace hotel {
 
 namespace {
 constexpr int kBorder = 1;
-// The format a texture made from the pixel cache gets, so that copies blend exactly as before.
-constexpr Uint32 kPageFormat = SDL_PIXELFORMAT_RGBA32;
 
-// The picture with a border of its own edge pixels around it: scaled copies sample a little past the
-// edge, and there they must find the picture's own colour, not a neighbour's.
-std::vector<Uint32> bordered(const SDL_Surface& pixels) {
-    const int w = pixels.w, h = pixels.h, bw = w + 2 * kBorder;
-    std::vector<Uint32> out(static_cast<std::size_t>(bw) * static_cast<std::size_t>(h + 2 * kBorder));
-    auto row = [&](int y) {
-        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels.pixels) + std::clamp(y, 0, h - 1) * pixels.pitch);
-    };
-    for (int y = -kBorder; y < h + kBorder; ++y) {
-        const Uint32* src = row(y);
-        Uint32* dst = &out[static_cast<std::size_t>(y + kBorder) * static_cast<std::size_t>(bw)];
-        for (int x = -kBorder; x < w + kBorder; ++x) dst[x + kBorder] = src[std::clamp(x, 0, w - 1)];
+// Around the picture's own rows (already in place) a border of its edge pixels: scaled copies sample a
+// little past the edge, and there they must find the picture's own colour, not a neighbour's.
+void growBorder(std::vector<Uint32>& block, int w, int h) {
+    const auto bw = static_cast<std::size_t>(w + 2 * kBorder);
+    for (int y = kBorder; y < h + kBorder; ++y) {
+        Uint32* row = &block[static_cast<std::size_t>(y) * bw];
+        row[0] = row[kBorder];
+        row[w + kBorder] = row[w];
     }
-    return out;
+    std::copy_n(&block[bw], bw, &block[0]);
+    std::copy_n(&block[static_cast<std::size_t>(h) * bw], bw, &block[static_cast<std::size_t>(h + kBorder) * bw]);
 }
 }  // namespace
 
 bool PictureAtlas::open(Page& page) {
-    page.texture.reset(SDL_CreateTexture(&renderer_, kPageFormat, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize));
+    page.texture.reset(SDL_CreateTexture(&renderer_, pageFormat_, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize));
     if (!page.texture) return false;
     // Copies set their own blending; the filter stays linear, which at a picture's own size on whole pixels
     // samples exactly its pixels, so one page can serve scaled and unscaled copies in the same frame.
@@ -71,11 +68,9 @@ std::optional<SDL_Rect> PictureAtlas::place(Page& page, int w, int h) {
     return std::nullopt;
 }
 
-std::optional<AtlasSlot> PictureAtlas::add(SDL_Surface& pixels) {
-    if (!fits(pixels.w, pixels.h)) return std::nullopt;
-    const SurfacePtr same(SDL_ConvertSurfaceFormat(&pixels, kPageFormat, 0));
-    if (!same) return std::nullopt;
-    const int w = same->w + 2 * kBorder, h = same->h + 2 * kBorder;
+std::optional<AtlasSlot> PictureAtlas::reserve(int pw, int ph) {
+    if (!fits(pw, ph)) return std::nullopt;
+    const int w = pw + 2 * kBorder, h = ph + 2 * kBorder;
     std::optional<SDL_Rect> at;
     int index = 0;
     for (; index < static_cast<int>(pages_.size()) && !at; ++index)
@@ -92,12 +87,25 @@ std::optional<AtlasSlot> PictureAtlas::add(SDL_Surface& pixels) {
         if (!at) return std::nullopt;
     }
     Page& page = pages_[index];
-    if (SDL_MUSTLOCK(same.get())) SDL_LockSurface(same.get());
-    const std::vector<Uint32> block = bordered(*same);
-    if (SDL_MUSTLOCK(same.get())) SDL_UnlockSurface(same.get());
-    if (SDL_UpdateTexture(page.texture.get(), &*at, block.data(), w * 4) != 0) return std::nullopt;
     ++page.live;
-    return AtlasSlot{index, page.generation, {at->x + kBorder, at->y + kBorder, same->w, same->h}};
+    return AtlasSlot{index, page.generation, {at->x + kBorder, at->y + kBorder, pw, ph}};
+}
+
+bool PictureAtlas::fill(const AtlasSlot& slot, const RowSource& rows) {
+    if (!holds(slot)) return false;
+    const int pw = slot.rect.w, ph = slot.rect.h, w = pw + 2 * kBorder, h = ph + 2 * kBorder;
+    // The picture's rows go straight into the bordered block that is copied into the page.
+    std::vector<Uint32> block(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    if (!rows(&block[static_cast<std::size_t>(w) * kBorder + kBorder], w * 4, ph)) return false;
+    growBorder(block, pw, ph);
+    if (pageFormat_ != kPixelFileFormat) {
+        std::vector<Uint32> converted(block.size());
+        if (SDL_ConvertPixels(w, h, kPixelFileFormat, block.data(), w * 4, pageFormat_, converted.data(), w * 4) != 0)
+            return false;
+        block.swap(converted);
+    }
+    const SDL_Rect at{slot.rect.x - kBorder, slot.rect.y - kBorder, w, h};
+    return SDL_UpdateTexture(pages_[slot.page].texture.get(), &at, block.data(), w * 4) == 0;
 }
 
 void PictureAtlas::release(const AtlasSlot& slot) {

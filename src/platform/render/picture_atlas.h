@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -24,11 +25,18 @@ public:
     // Pictures bigger than this on either side keep a texture of their own.
     static constexpr int kLargest = 320;
 
-    explicit PictureAtlas(SDL_Renderer& renderer) : renderer_(renderer) {}
+    // Fills rows of a picture in kPixelFileFormat: `rows` rows at `into`, `pitch` bytes apart.
+    using RowSource = std::function<bool(void* into, int pitch, int rows)>;
+
+    // Pages are kept in `pageFormat` (the format pictures with alpha take on the renderer's target).
+    PictureAtlas(SDL_Renderer& renderer, Uint32 pageFormat) : renderer_(renderer), pageFormat_(pageFormat) {}
 
     static bool fits(int w, int h) { return w > 0 && h > 0 && w <= kLargest && h <= kLargest; }
-    // Copies the pixels into a page; none when they do not fit or no page could be made.
-    std::optional<AtlasSlot> add(SDL_Surface& pixels);
+    // Room for a w x h picture in a page, a new one if need be; none when it does not fit or no page could
+    // be made. The slot counts as held from here: release it if filling it fails.
+    std::optional<AtlasSlot> reserve(int w, int h);
+    // Reads the picture's rows into its slot, inside their border; false when the rows or the page failed.
+    bool fill(const AtlasSlot& slot, const RowSource& rows);
     // The slot's pixels are not wanted any more; an emptied page is let go at once.
     void release(const AtlasSlot& slot);
     // Lets go of a page and every slot in it, whoever holds them.
@@ -55,6 +63,7 @@ private:
     bool open(Page& page);
 
     SDL_Renderer& renderer_;
+    Uint32 pageFormat_;
     std::vector<Page> pages_;  // a dropped page keeps its place empty, so page numbers stay
     std::uint32_t generations_ = 0;
 };

@@ -5,32 +5,59 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/render/pixel_file.h"
 #include "platform/render/raster.h"
 
 namespace hotel {
 
-bool isOpaque(SDL_Surface& pixels) {
-    const SDL_PixelFormat& f = *pixels.format;
-    if (f.Amask == 0) return true;
-    if (f.BytesPerPixel != 4) return false;
-    if (SDL_MUSTLOCK(&pixels) && SDL_LockSurface(&pixels) != 0) return false;
-    bool opaque = true;
-    for (int y = 0; y < pixels.h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels.pixels) + y * pixels.pitch);
-        for (int x = 0; x < pixels.w; ++x)
-            if ((row[x] & f.Amask) != f.Amask) {
-                opaque = false;
-                break;
-            }
-    }
-    if (SDL_MUSTLOCK(&pixels)) SDL_UnlockSurface(&pixels);
-    return opaque;
+namespace {
+bool sameLayout(Uint32 a, Uint32 b) {
+    if (SDL_BYTESPERPIXEL(a) != 4 || SDL_BYTESPERPIXEL(b) != 4) return false;
+    int bpp = 0;
+    Uint32 ra = 0, ga = 0, ba = 0, aa = 0, rb = 0, gb = 0, bb = 0, ab = 0;
+    return SDL_PixelFormatEnumToMasks(a, &bpp, &ra, &ga, &ba, &aa) == SDL_TRUE &&
+           SDL_PixelFormatEnumToMasks(b, &bpp, &rb, &gb, &bb, &ab) == SDL_TRUE && ra == rb && ga == gb && ba == bb;
+}
+
+// Pixels in kPixelFileFormat go into a texture of `format` as they are: the same colour layout, and
+// where the texture has alpha, in the same place.
+bool takesFileWords(Uint32 format) {
+    return format == kPixelFileFormat || (sameLayout(format, kPixelFileFormat) && !SDL_ISPIXELFORMAT_ALPHA(format));
+}
+
+bool rendererTakes(SDL_Renderer& renderer, Uint32 format) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(&renderer, &info) != 0) return false;
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+        if (info.texture_formats[i] == format) return true;
+    return false;
+}
+
+// Bytes of texture pixels sent to the renderer at a time, so that no picture is held whole twice.
+constexpr std::size_t kBandBytes = 256 * 1024;
+}  // namespace
+
+PictureFormats pictureFormatsFor(SDL_Renderer& renderer, Uint32 target) {
+    PictureFormats f;
+    int bpp = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    if (SDL_BYTESPERPIXEL(target) != 4 || SDL_ISPIXELFORMAT_PACKED(target) == 0 ||
+        SDL_PixelFormatEnumToMasks(target, &bpp, &r, &g, &b, &a) != SDL_TRUE)
+        return f;
+    const Uint32 withAlpha = a != 0 ? target : SDL_MasksToPixelFormatEnum(32, r, g, b, ~(r | g | b));
+    if (withAlpha == SDL_PIXELFORMAT_UNKNOWN || !rendererTakes(renderer, withAlpha)) return f;
+    f.translucent = withAlpha;
+    f.opaque = rendererTakes(renderer, target) ? target : withAlpha;
+    return f;
 }
 
 PictureCache::PictureCache(SDL_Renderer& renderer, const AssetCatalog& assets, Log& log, PictureSources sources)
-    : renderer_(renderer), assets_(assets), log_(log), sources_(std::move(sources)), atlas_(renderer) {}
+    : renderer_(renderer), assets_(assets), log_(log), sources_(std::move(sources)),
+      formats_(pictureFormatsFor(renderer, SDL_RenderGetWindow(&renderer) ? SDL_GetWindowPixelFormat(SDL_RenderGetWindow(&renderer))
+                                                                          : kPixelFileFormat)),
+      atlas_(renderer, formats_.translucent) {}
 
 PictureCache::~PictureCache() {
     // Workers first: their jobs hold nothing of the cache, but their results are not wanted any more.
@@ -116,26 +143,74 @@ std::filesystem::path PictureCache::scaledFile(std::uint64_t hash) const {
 }
 
 bool PictureCache::install(Entry& e, SurfacePtr pixels, Vec2 nativeSize, std::string& why) {
-    const bool opaque = isOpaque(*pixels);
-    if (atlasOn_ && PictureAtlas::fits(pixels->w, pixels->h)) {
-        if (auto slot = atlas_.add(*pixels)) {
+    if (pixels->format->format != kPixelFileFormat) {
+        pixels.reset(SDL_ConvertSurfaceFormat(pixels.get(), kPixelFileFormat, 0));
+        if (!pixels) {
+            why = SDL_GetError();
+            return false;
+        }
+    }
+    SDL_Surface& s = *pixels;
+    int y = 0;
+    const auto rows = [&](void* into, int pitch, int n) {
+        for (int i = 0; i < n; ++i, ++y)
+            std::memcpy(static_cast<char*>(into) + static_cast<std::ptrdiff_t>(i) * pitch,
+                        static_cast<const char*>(s.pixels) + static_cast<std::ptrdiff_t>(y) * s.pitch,
+                        static_cast<std::size_t>(s.w) * 4);
+        return true;
+    };
+    return upload(e, s.w, s.h, isOpaque(s), rows, nativeSize, why);
+}
+
+bool PictureCache::upload(Entry& e, int w, int h, bool opaque, const PictureAtlas::RowSource& rows, Vec2 nativeSize,
+                          std::string& why) {
+    why = "cannot be read from the pixel cache";
+    if (atlasOn_ && PictureAtlas::fits(w, h)) {
+        if (auto slot = atlas_.reserve(w, h)) {
+            if (!atlas_.fill(*slot, rows)) {
+                atlas_.release(*slot);
+                return false;
+            }
             letGo(e);
             e.slot = slot;
-            e.picture = {atlas_.texture(slot->page), nativeSize, pixels->w, pixels->h, opaque, slot->rect, true};
+            e.picture = {atlas_.texture(slot->page), nativeSize, w, h, opaque, slot->rect, true};
             return true;
         }
         // No page could be had: a texture of its own it is.
     }
-    TexturePtr texture(SDL_CreateTextureFromSurface(&renderer_, pixels.get()));
+    const Uint32 format = opaque ? formats_.opaque : formats_.translucent;
+    TexturePtr texture(SDL_CreateTexture(&renderer_, format, SDL_TEXTUREACCESS_STATIC, w, h));
     if (!texture) {
         why = SDL_GetError();
         return false;
+    }
+    // A band of rows at a time, converted on the way only where the target's layout is not the file's.
+    const bool asIs = takesFileWords(format);
+    const int bandRows = std::clamp(static_cast<int>(kBandBytes / (static_cast<std::size_t>(w) * 4)), 1, h);
+    std::vector<Uint32> band(static_cast<std::size_t>(w) * static_cast<std::size_t>(bandRows)), converted;
+    if (!asIs) converted.resize(band.size());
+    for (int y = 0; y < h; y += bandRows) {
+        const int n = std::min(bandRows, h - y);
+        if (!rows(band.data(), w * 4, n)) return false;
+        const Uint32* words = band.data();
+        if (!asIs) {
+            if (SDL_ConvertPixels(w, n, kPixelFileFormat, band.data(), w * 4, format, converted.data(), w * 4) != 0) {
+                why = SDL_GetError();
+                return false;
+            }
+            words = converted.data();
+        }
+        const SDL_Rect part{0, y, w, n};
+        if (SDL_UpdateTexture(texture.get(), &part, words, w * 4) != 0) {
+            why = SDL_GetError();
+            return false;
+        }
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     letGo(e);
     e.texture = std::move(texture);
-    e.picture = {e.texture.get(), nativeSize, pixels->w, pixels->h, opaque, {0, 0, pixels->w, pixels->h}, false};
+    e.picture = {e.texture.get(), nativeSize, w, h, opaque, {0, 0, w, h}, false};
     return true;
 }
 
@@ -144,6 +219,12 @@ void PictureCache::letGo(Entry& e) {
     e.slot.reset();
     e.texture.reset();
     e.picture = {nullptr, e.picture.nativeSize, 0, 0, false, {}, false};
+}
+
+bool PictureCache::uploadFile(Entry& e, PixelFileReader& file, Vec2 nativeSize) {
+    std::string ignored;
+    const auto rows = [&file](void* into, int pitch, int n) { return file.readRows(into, pitch, n); };
+    return file.ok() && upload(e, file.width(), file.height(), file.opaque(), rows, nativeSize, ignored);
 }
 
 void PictureCache::make(const std::string& id, Entry& e) {
@@ -156,15 +237,19 @@ void PictureCache::make(const std::string& id, Entry& e) {
         e.file = file;
         e.svg = info;
     }
-    SurfacePtr pixels;
     if (info && info->kind == PictureKind::Svg && !sources_.buildCache.empty()) {
         const std::uint64_t hash = contentHash(file);
-        SurfacePtr base = readPixelFile(sources_.buildCache / (id + ".pix"), hash);
-        if (base && scale_ == 1) {
-            pixels = std::move(base);
+        const auto base = sources_.buildCache / (id + ".pix");
+        if (scale_ == 1) {
+            PixelFileReader cached(base, hash);
+            if (uploadFile(e, cached, info->size)) return madeAtScale(e);
         } else {
-            if (!sources_.userCache.empty()) pixels = readPixelFile(scaledFile(hash), hash);
-            if (!pixels && base) {
+            if (!sources_.userCache.empty()) {
+                PixelFileReader scaled(scaledFile(hash), hash);
+                if (uploadFile(e, scaled, info->size)) return madeAtScale(e);
+            }
+            PixelFileReader cached(base, hash);
+            if (uploadFile(e, cached, info->size)) {
                 // Shown scaled at once; the picture at this scale follows from a worker.
                 workers();
                 const auto keep = sources_.userCache.empty() ? std::filesystem::path() : scaledFile(hash);
@@ -172,26 +257,25 @@ void PictureCache::make(const std::string& id, Entry& e) {
                 e.job = workers_->submit([file, info = *info, scale = scale_, keep, hash]() -> SurfacePtr {
                     std::string ignored;
                     SurfacePtr made = rasterisePicture(file, info, scale, ignored);
+                    if (made && made->format->format != kPixelFileFormat)
+                        made.reset(SDL_ConvertSurfaceFormat(made.get(), kPixelFileFormat, 0));
                     if (made && !keep.empty()) writePixelFile(keep, *made, hash, ignored);
                     return made;
                 });
-                pixels = std::move(base);
+                return madeAtScale(e);
             }
         }
     }
-    if (!pixels && info) pixels = rasterisePicture(file, *info, scale_, why);
+    SurfacePtr pixels = info ? rasterisePicture(file, *info, scale_, why) : nullptr;
     if (!pixels || !install(e, std::move(pixels), info->size, why)) {
         e.job = {};
         // A picture that was drawn before keeps its old texture rather than vanishing on a resize.
-        if (e.held()) {
-            e.scale = scale_;
-            return;
-        }
+        if (e.held()) return madeAtScale(e);
         log_.error("picture '" + id + "' " + why);
         e.failed = true;
         return;
     }
-    e.scale = scale_;
+    madeAtScale(e);
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/services/log.h"
 #include "platform/render/letterbox.h"
 #include "platform/render/picture_atlas.h"
+#include "platform/render/pixel_file.h"
 #include "platform/scene_io/picture_file.h"
 #include "platform/render/raster_workers.h"
 #include "platform/render/sdl_handles.h"
@@ -30,8 +31,15 @@ struct Picture {
     bool shared = false;             // the texture is an atlas page that other pictures are drawn from too
 };
 
-// Whether every pixel of a surface has full alpha (a surface without alpha is opaque).
-bool isOpaque(SDL_Surface& pixels);
+// The formats pictures are kept in on a renderer: an opaque picture in its target's own format, so that
+// copying it is a plain copy of rows, and the others in that layout with alpha, which SDL blends without
+// converting. A target SDL cannot give textures of its own layout gets 0xAARRGGBB for both.
+struct PictureFormats {
+    Uint32 opaque = SDL_PIXELFORMAT_ARGB8888;
+    Uint32 translucent = SDL_PIXELFORMAT_ARGB8888;
+};
+// `target`: the format of the window (or surface) the renderer draws into; 0 when unknown.
+PictureFormats pictureFormatsFor(SDL_Renderer& renderer, Uint32 target);
 
 struct PictureSources {
     std::filesystem::path buildCache;  // <id>.pix made by the build at scale 1; empty: none
@@ -67,6 +75,7 @@ public:
     // Bytes of pixels held as textures (atlas pages whole), and whether a picture has its pixels now.
     std::size_t textureBytes() const;
     bool holdsTexture(const std::string& id) const;
+    const PictureFormats& formats() const { return formats_; }
     // Small pictures share atlas pages unless this is off (each then has a texture of its own).
     void useAtlas(bool on) { atlasOn_ = on; }
     std::size_t atlasPages() const { return atlas_.pagesHeld(); }
@@ -93,6 +102,11 @@ private:
     void make(const std::string& id, Entry& e);
     RasterWorkers& workers();
     bool install(Entry& e, SurfacePtr pixels, Vec2 nativeSize, std::string& why);
+    bool uploadFile(Entry& e, PixelFileReader& file, Vec2 nativeSize);
+    void madeAtScale(Entry& e) { e.scale = scale_; }
+    // Rows in kPixelFileFormat straight into the entry's atlas slot or texture.
+    bool upload(Entry& e, int w, int h, bool opaque, const PictureAtlas::RowSource& rows, Vec2 nativeSize,
+                std::string& why);
     // Gives back the entry's pixels; it is made again when next drawn.
     void letGo(Entry& e);
     std::filesystem::path scaledFile(std::uint64_t hash) const;
@@ -103,6 +117,7 @@ private:
     PictureSources sources_;
     float scale_ = 1;
     std::uint64_t frame_ = 0;
+    PictureFormats formats_;
     PictureAtlas atlas_;
     bool atlasOn_ = true;
     std::unordered_map<std::string, Entry> entries_;

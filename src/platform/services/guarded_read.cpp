@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 namespace hotel {
 
@@ -88,9 +89,10 @@ FileRead readGuarded(const std::filesystem::path& file, std::uintmax_t maxBytes)
         return r;
     }
     if (!r.ok()) return r;
-    r.bytes.resize(static_cast<std::size_t>(st.st_size));
+    // Room for one byte past the stated size, which tells a file that grew while it was read (refused past
+    // the limit), without growing the buffer to find the end of a file that did not.
+    r.bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
     std::size_t have = 0;
-    // One byte past the stated size tells a file that grew while it was read; it is refused past the limit.
     for (;;) {
         if (have == r.bytes.size()) {
             if (r.bytes.size() > maxBytes) {
@@ -117,6 +119,33 @@ FileRead readGuarded(const std::filesystem::path& file, std::uintmax_t maxBytes)
     }
     r.bytes.resize(have);
     return r;
+}
+
+GuardedFile::GuardedFile(const std::filesystem::path& file, std::uintmax_t maxBytes) {
+    Fd fd;
+    struct stat st {};
+    const FileRead r = openChecked(file, maxBytes, fd, st);
+    error_ = r.missing() ? "it is not there" : r.error;
+    if (!ok()) return;
+    size_ = static_cast<std::uintmax_t>(st.st_size);
+    fd_ = std::exchange(fd.fd, -1);
+}
+
+GuardedFile::~GuardedFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool GuardedFile::read(void* into, std::size_t bytes) {
+    if (fd_ < 0) return false;
+    auto* at = static_cast<char*>(into);
+    while (bytes > 0) {
+        const ssize_t n = ::read(fd_, at, bytes);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        at += n;
+        bytes -= static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 std::string guardedProblem(const std::filesystem::path& file, std::uintmax_t maxBytes) {

@@ -27,6 +27,27 @@ struct FileRead {
 // Reads `file` whole when it is a plain file (through links) of at most `maxBytes`.
 FileRead readGuarded(const std::filesystem::path& file, std::uintmax_t maxBytes);
 
+// A plain file opened with readGuarded's checks, for a reader that takes it in parts straight to where
+// they go (a picture's rows into its texture) instead of holding the whole file first.
+class GuardedFile {
+public:
+    GuardedFile(const std::filesystem::path& file, std::uintmax_t maxBytes);
+    ~GuardedFile();
+    GuardedFile(const GuardedFile&) = delete;
+    GuardedFile& operator=(const GuardedFile&) = delete;
+
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }  // as readGuarded says it
+    std::uintmax_t size() const { return size_; }        // as the file stood when opened
+    // Exactly `bytes`, or false (the file ended early or could not be read).
+    bool read(void* into, std::size_t bytes);
+
+private:
+    int fd_ = -1;
+    std::uintmax_t size_ = 0;
+    std::string error_;
+};
+
 // The same checks without reading: "" when readGuarded would read it, else why not.
 std::string guardedProblem(const std::filesystem::path& file, std::uintmax_t maxBytes);
 
