@@ -288,4 +288,47 @@ TEST(AudioSilent, TheGameRunsOnRecordsEveryRequestAndSaysSoOnce) {
     EXPECT_EQ(linesContaining(engine, "fx_tone"), 0u);
 }
 
+// A window opens its sound device once its first frame is shown. Until then nothing is decoded or heard,
+// yet every request is recorded; once it opens, each source has its settings, the music the scene started
+// plays from its start (recorded once), a source stopped meanwhile stays quiet, and a clip that cannot be
+// decoded is said then.
+TEST(AudioLater, WhatWasAskedBeforeTheDeviceOpenedFollowsOnceItHas) {
+    Engine engine(fixtureConfig());
+    AudioOptions later;
+    later.openLater = true;
+    AudioModule& audio = engine.addModule(std::make_unique<AudioModule>(engine, later));
+    ASSERT_TRUE(engine.loadSceneNow("audio_sources").empty());
+    engine.step(0.1);
+    auto source = [&](const char* path) -> AudioSource& { return *engine.findObject(path)->get<AudioSource>(); };
+    source("room/speaker").play();
+    source("room/speaker").stop();
+    source("sound").setVolume(0.2f);
+    EXPECT_TRUE(audio.device().waitingToOpen());
+    EXPECT_TRUE(audio.isSilent());
+    EXPECT_FALSE(source("sound/music").alState());
+    EXPECT_EQ(linesContaining(engine, "fx_broken"), 0u) << "nothing decoded yet";
+    EXPECT_EQ(linesContaining(engine, "runs silent"), 0u) << "waiting is not silence";
+
+    audio.openDevice();
+    EXPECT_FALSE(audio.device().waitingToOpen());
+    ASSERT_FALSE(audio.isSilent());
+    const auto music = source("sound/music").alState();
+    ASSERT_TRUE(music);
+    EXPECT_TRUE(music->playing);
+    EXPECT_TRUE(music->looping);
+    EXPECT_FLOAT_EQ(music->gain, 0.3f);
+    EXPECT_NE(music->buffer, 0u);
+    EXPECT_NEAR(audio.clips().find("fx_hum")->duration(), 4.0, 0.01) << "decoded once the device opened";
+    EXPECT_FALSE(source("room/speaker").alState()->playing);
+    EXPECT_FLOAT_EQ(source("sound").alState()->gain, 0.2f);
+    EXPECT_EQ(played(engine), (std::vector<Played>{{"fx_hum", "sound/music", 0}, {"fx_hum", "room/speaker", 0.1}}));
+    EXPECT_EQ(linesContaining(engine, "cannot decode clip 'fx_broken'"), 1u);
+    source("broken").play();
+    EXPECT_FALSE(source("broken").isPlaying());
+    EXPECT_EQ(linesContaining(engine, "fx_broken"), 1u) << "said once";
+
+    source("sound").playOneShot({"fx_tone"});
+    EXPECT_EQ(audio.device().busyOneShotSources().size(), 1u) << "heard from now on";
+}
+
 }  // namespace

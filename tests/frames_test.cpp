@@ -11,6 +11,7 @@
 #include "app/window_loop.h"
 #include "platform/animation/animation_player.h"
 #include "platform/audio/audio_module.h"
+#include "platform/audio/audio_source.h"
 #include "platform/particles/particle_effect.h"
 #include "platform/render/game_window.h"
 #include "platform/render/overlay.h"
@@ -309,6 +310,35 @@ TEST_F(WindowLoopTest, AHiddenWindowStepsNothingAndGameTimeAndSoundStandStill) {
     const double shown = h->engine().time();
     loop.run(0.3);
     EXPECT_NEAR(h->engine().time() - shown, 0.3, 0.1);
+}
+
+// A window's sound device waits for its first frame, which so shows sooner; then it opens, and the music
+// the scene started plays.
+TEST(WindowSound, TheDeviceOpensOnceTheFirstFrameIsShown) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SdlVideo video;
+    ASSERT_TRUE(video.ok()) << SDL_GetError();
+    std::string why;
+    auto window = GameWindow::open("sound test", false, why);
+    if (!window) GTEST_SKIP() << "no offscreen window here: " << why;
+    EngineConfig config;
+    config.contentDir = test::fixtureContent();
+    config.echoLog = false;
+    Engine engine(std::move(config));
+    AudioOptions later;
+    later.openLater = true;
+    AudioModule& audio = engine.addModule(std::make_unique<AudioModule>(engine, later));
+    ASSERT_TRUE(engine.loadSceneNow("audio_sources").empty());
+    Renderer renderer(window->renderer(), engine.assets(), engine.log());
+    WindowLoop loop(*window, engine, renderer);
+    EXPECT_TRUE(audio.device().waitingToOpen());
+    loop.run(0.2);
+    EXPECT_GE(loop.counts().drawn, 1u);
+    EXPECT_FALSE(audio.device().waitingToOpen());
+    ASSERT_FALSE(audio.isSilent());
+    const auto music = engine.findObject("sound/music")->get<AudioSource>()->alState();
+    ASSERT_TRUE(music);
+    EXPECT_TRUE(music->playing);
 }
 
 // A script played by the window loop in game time, against the fixture's buttons and draggable.

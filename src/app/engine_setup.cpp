@@ -41,6 +41,8 @@ std::unique_ptr<Engine> makeEngine(EngineKind kind, const SetupOptions& options)
     for (const auto& [key, value] : options.settings) engine->setSetting(key, value);
     AudioOptions audio;
     audio.announceDevice = kind == EngineKind::Window;
+    // The window loop opens it once the first frame is shown.
+    audio.openLater = kind == EngineKind::Window;
     engine->addModule(std::make_unique<AudioModule>(*engine, audio));
     engine->addModule(std::make_unique<PhysicsWorld>(*engine));
     // Headless runs hit-test pictures at their real size too, so the hook does not wait for a window.

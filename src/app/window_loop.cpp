@@ -105,6 +105,12 @@ void WindowLoop::draw() {
     ++counts_.drawn;
 }
 
+void WindowLoop::afterFirstFrame() {
+    if (soundOpened_) return;
+    soundOpened_ = true;
+    if (auto* audio = engine_.module<AudioModule>()) audio->openDevice();
+}
+
 void WindowLoop::run(std::optional<double> runFor) {
     const std::uint64_t frequency = SDL_GetPerformanceFrequency();
     const std::uint64_t begin = SDL_GetPerformanceCounter();
@@ -157,6 +163,7 @@ void WindowLoop::run(std::optional<double> runFor) {
             std::fflush(stdout);
             break;
         }
+        if (drawing) afterFirstFrame();
         if (scriptOver()) break;
         dueIn_ = dueIn();
         // Something that moved this frame may move again next frame.

@@ -55,6 +55,8 @@ private:
     bool handle(const WindowInput& in);  // false: quit
     std::uint32_t sleepMs(std::uint64_t now, std::uint64_t end) const;
     void draw();
+    // Once the first frame is shown: what it did not wait for (the sound device) starts.
+    void afterFirstFrame();
     double dueIn() const;  // game seconds until the engine or the script has work
     double scriptTime() const;
     bool scriptOver() const;
@@ -67,6 +69,7 @@ private:
     std::uint32_t wakeEvent_ = 0;
     bool visible_ = true;
     bool firstFrameOnly_ = false;
+    bool soundOpened_ = false;
     bool dirty_ = true;        // the window needs a frame whatever the engine says
     bool busy_ = true;         // the next frame has work at once
     double dueIn_ = 0;         // game seconds until the next work, when not busy

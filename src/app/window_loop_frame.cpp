@@ -46,7 +46,10 @@ bool WindowLoop::frame() {
     ++counts_.steps;
     if (renderer_.poll()) dirty_ = true;
     const bool drawing = dirty_ || engine_.changes() != drawnAt_;
-    if (drawing) draw();
+    if (drawing) {
+        draw();
+        afterFirstFrame();
+    }
     if (scriptOver()) {
         script_.reset();
         scriptStart_.reset();

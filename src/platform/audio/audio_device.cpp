@@ -8,6 +8,8 @@
 #include <cassert>
 
 #include "platform/audio/clip.h"
+#include "platform/audio/clip_library.h"
+#include "platform/audio/voice.h"
 #include "platform/audio/quiet_stderr.h"
 
 namespace hotel {
@@ -21,6 +23,27 @@ void AudioDevice::DestroyContext::operator()(ALCcontext* context) const {
 
 AudioDevice::AudioDevice(Log& log, std::function<double()> clock, AudioOptions options)
     : log_(log), clock_(std::move(clock)), options_(std::move(options)), recorder_(options_.recordCapacity) {
+    waiting_ = options_.openLater;
+    if (!waiting_) openNow();
+}
+
+void AudioDevice::open() {
+    if (!waiting_) return;
+    waiting_ = false;
+    openNow();
+    if (!isSilent()) {
+        alListenerf(AL_GAIN, listenerGain_);
+        if (paused_) {
+            paused_ = false;
+            setPaused(true);
+        }
+    }
+    // A device that failed to open still gives its clips their lengths.
+    for (ClipLibrary* library : libraries_) library->decodeWaiting();
+    for (Voice* voice : voices_) voice->takeSource();
+}
+
+void AudioDevice::openNow() {
     if (alcGetCurrentContext() != nullptr) {
         goSilent("another audio device is already open");
         return;
@@ -44,8 +67,8 @@ AudioDevice::AudioDevice(Log& log, std::function<double()> clock, AudioOptions o
 }
 
 AudioDevice::~AudioDevice() {
-    assert(liveVoices_ == 0 && "destroy every Voice before the AudioDevice");
-    assert(liveLibraries_ == 0 && "destroy the ClipLibrary before the AudioDevice");
+    assert(voices_.empty() && "destroy every Voice before the AudioDevice");
+    assert(libraries_.empty() && "destroy the ClipLibrary before the AudioDevice");
     // Spelled out so that reordering the members cannot break it: sources, context, device.
     pool_.clear();
     context_.reset();

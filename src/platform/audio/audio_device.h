@@ -19,12 +19,17 @@
 namespace hotel {
 
 class Clip;
+class ClipLibrary;
+class Voice;
 
 struct AudioOptions {
     std::string deviceName;                // empty: the system's default device
     std::size_t maxOneShotSources = 32;    // the pool grows to this, then reuses the oldest one-shot
     std::size_t recordCapacity = 4096;
     bool announceDevice = true;            // an info line naming the device; headless runs keep their log clean
+    // Opened by open() rather than at once: a window opens it once its first frame is shown, so that
+    // starting the device, its mixer and the decoding of clips do not hold that frame back.
+    bool openLater = false;
 };
 
 // OpenAL has one current context per process, so only one device is live at a time; a second one runs silent.
@@ -38,6 +43,12 @@ public:
     AudioDevice& operator=(const AudioDevice&) = delete;
 
     bool isSilent() const { return context_ == nullptr; }
+    // Made to open later and not opened yet: it plays nothing and records everything, and its library
+    // does not decode clips until it opens.
+    bool waitingToOpen() const { return waiting_; }
+    // Opens a device that was made to open later. What was asked meanwhile follows: the clips are
+    // decoded, each voice gets its source and settings, and a voice told to play starts from its start.
+    void open();
 
     // Plays `clip` once on a free pool source, mixed with whatever else plays; `source` labels the record.
     // Returns the pool slot used, or nothing when silent.
@@ -74,6 +85,7 @@ private:
         std::uint64_t started = 0;
     };
 
+    void openNow();
     void goSilent(const std::string& why);
     std::optional<std::size_t> takeOneShotSlot();
 
@@ -89,8 +101,10 @@ private:
     bool poolExhaustedLogged_ = false;
     bool paused_ = false;
     float listenerGain_ = 1;
-    std::size_t liveVoices_ = 0;
-    std::size_t liveLibraries_ = 0;
+    bool waiting_ = false;
+    // Every live voice and library, for open(); a debug build asserts they are gone before the device.
+    std::vector<Voice*> voices_;
+    std::vector<ClipLibrary*> libraries_;
 };
 
 }  // namespace hotel

@@ -23,6 +23,8 @@ public:
     AudioDevice& device() { return device_; }
     ClipLibrary& clips() { return clips_; }
     bool isSilent() const { return device_.isSilent(); }
+    // Opens a device made to open later (AudioOptions::openLater); nothing otherwise.
+    void openDevice() { device_.open(); }
 
     // The clip of an id, decoded once; nothing when there is none. A missing clip is said once per id
     // (an unset one once per `requester`), and never on top of the library's own line for a broken file.

@@ -15,6 +15,8 @@ public:
     Clip(std::string id, const Pcm& pcm, AlBuffer buffer)
         : id_(std::move(id)), sampleRate_(pcm.sampleRate), channels_(pcm.channels), frames_(pcm.frames()),
           buffer_(std::move(buffer)) {}
+    // A clip whose file is there but not decoded yet (its device opens later): no length, no buffer.
+    explicit Clip(std::string id) : id_(std::move(id)) {}
 
     const std::string& id() const { return id_; }
     int sampleRate() const { return sampleRate_; }
@@ -26,9 +28,9 @@ public:
 
 private:
     std::string id_;
-    int sampleRate_;
-    int channels_;
-    std::size_t frames_;
+    int sampleRate_ = 1;
+    int channels_ = 1;
+    std::size_t frames_ = 0;
     AlBuffer buffer_;
 };
 

@@ -2,6 +2,7 @@
 #include "platform/audio/clip_library.h"
 
 #include <cassert>
+#include <vector>
 
 #include "platform/audio/audio_device.h"
 #include "platform/audio/clip_decoders.h"
@@ -10,15 +11,15 @@ namespace hotel {
 
 ClipLibrary::ClipLibrary(AudioDevice& device, Log& log, std::vector<std::filesystem::path> directories)
     : device_(device), log_(log), directories_(std::move(directories)) {
-    ++device_.liveLibraries_;
+    device_.libraries_.push_back(this);
 }
 
 ClipLibrary::~ClipLibrary() {
-    assert(device_.liveVoices_ == 0 && "destroy every Voice before the ClipLibrary");
+    assert(device_.voices_.empty() && "destroy every Voice before the ClipLibrary");
     // AL will not delete a buffer that a source still holds.
     device_.stopOneShots();
     clips_.clear();
-    --device_.liveLibraries_;
+    std::erase(device_.libraries_, this);
 }
 
 std::optional<std::filesystem::path> ClipLibrary::locate(const std::string& id) const {
@@ -35,8 +36,26 @@ std::optional<std::filesystem::path> ClipLibrary::locate(const std::string& id) 
 
 const Clip* ClipLibrary::find(const std::string& id) {
     auto found = clips_.find(id);
-    if (found == clips_.end()) found = clips_.emplace(id, load(id)).first;
-    return found->second ? &*found->second : nullptr;
+    if (found == clips_.end()) {
+        Entry e;
+        if (device_.waitingToOpen()) {
+            e.waiting = locate(id).has_value();
+            if (e.waiting) e.clip.emplace(id);
+        } else {
+            e.clip = load(id);
+        }
+        found = clips_.emplace(id, std::move(e)).first;
+    }
+    return found->second.clip && !found->second.failed ? &*found->second.clip : nullptr;
+}
+
+void ClipLibrary::decodeWaiting() {
+    for (auto& [id, e] : clips_) {
+        if (!e.waiting) continue;
+        e.waiting = false;
+        if (std::optional<Clip> decoded = load(id)) *e.clip = std::move(*decoded);
+        else e.failed = true;  // voices that hold it keep a silent clip
+    }
 }
 
 std::optional<Clip> ClipLibrary::load(const std::string& id) {

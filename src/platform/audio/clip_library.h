@@ -33,13 +33,21 @@ public:
     std::optional<std::filesystem::path> locate(const std::string& id) const;
 
 private:
+    friend class AudioDevice;
+    // A clip found while the device waits to open is decoded once it has: here. Voices keep pointing at
+    // the same clip; one that cannot be decoded is said once and found no more.
+    void decodeWaiting();
     std::optional<Clip> load(const std::string& id);
 
     AudioDevice& device_;
     Log& log_;
     std::vector<std::filesystem::path> directories_;
-    // An empty entry remembers a failure, so a missing clip is not searched for on every press.
-    std::unordered_map<std::string, std::optional<Clip>> clips_;
+    struct Entry {
+        std::optional<Clip> clip;  // none: a failure remembered, so a missing clip is not searched for on every press
+        bool waiting = false;      // found, to be decoded once the device opens
+        bool failed = false;       // could not be decoded then
+    };
+    std::unordered_map<std::string, Entry> clips_;
 };
 
 }  // namespace hotel

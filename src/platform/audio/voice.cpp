@@ -1,44 +1,69 @@
 // A voice: one AL source with its own settings.
 #include "platform/audio/voice.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/audio/audio_device.h"
 #include "platform/audio/clip.h"
 
 namespace hotel {
 
+namespace {
+void forget(std::vector<Voice*>& voices, Voice* voice) { std::erase(voices, voice); }
+}  // namespace
+
 Voice::Voice(AudioDevice& device, std::string label) : device_(&device), label_(std::move(label)) {
-    ++device_->liveVoices_;
+    device_->voices_.push_back(this);
     if (device_->isSilent()) return;
     source_ = AlSource::create();
     if (!source_) device_->log_.error("audio: no source left for '" + label_ + "'; it stays silent");
 }
 
 Voice::~Voice() {
-    if (device_ != nullptr) --device_->liveVoices_;
+    if (device_ != nullptr) forget(device_->voices_, this);
 }
 
 Voice::Voice(Voice&& other) noexcept
     : device_(std::exchange(other.device_, nullptr)), label_(std::move(other.label_)),
       source_(std::move(other.source_)), clip_(std::exchange(other.clip_, nullptr)), gain_(other.gain_),
-      pitch_(other.pitch_), looping_(other.looping_) {}
+      pitch_(other.pitch_), looping_(other.looping_), toldToPlay_(other.toldToPlay_) {
+    if (device_ != nullptr) std::replace(device_->voices_.begin(), device_->voices_.end(), &other, this);
+}
 
 Voice& Voice::operator=(Voice&& other) noexcept {
     if (this == &other) return *this;
-    if (device_ != nullptr) --device_->liveVoices_;
+    if (device_ != nullptr) forget(device_->voices_, this);
     device_ = std::exchange(other.device_, nullptr);
+    if (device_ != nullptr) std::replace(device_->voices_.begin(), device_->voices_.end(), &other, this);
     label_ = std::move(other.label_);
     source_ = std::move(other.source_);
     clip_ = std::exchange(other.clip_, nullptr);
     gain_ = other.gain_;
     pitch_ = other.pitch_;
     looping_ = other.looping_;
+    toldToPlay_ = other.toldToPlay_;
     return *this;
+}
+
+void Voice::takeSource() {
+    if (source_ || device_->isSilent()) return;
+    source_ = AlSource::create();
+    if (!source_) {
+        device_->log_.error("audio: no source left for '" + label_ + "'; it stays silent");
+        return;
+    }
+    source_.setGain(gain_);
+    source_.setPitch(pitch_);
+    source_.setLooping(looping_);
+    if (clip_ != nullptr) source_.setBuffer(clip_->buffer());
+    if (toldToPlay_ && clip_ != nullptr && clip_->buffer() != 0) source_.play();
 }
 
 void Voice::setClip(const Clip* clip) {
     clip_ = clip;
+    toldToPlay_ = false;
     if (source_) source_.setBuffer(clip_ != nullptr ? clip_->buffer() : 0);
 }
 
@@ -65,10 +90,12 @@ void Voice::refused(const char* what, float value) {
 void Voice::play() {
     if (device_ == nullptr) return;
     device_->record(clip_ != nullptr ? clip_->id() : std::string(), label_);
+    toldToPlay_ = true;
     if (source_ && clip_ != nullptr && clip_->buffer() != 0) source_.play();
 }
 
 void Voice::stop() {
+    toldToPlay_ = false;
     if (source_) source_.stop();
 }
 

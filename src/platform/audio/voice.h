@@ -50,6 +50,10 @@ public:
     std::optional<AlSourceState> alState() const;
 
 private:
+    friend class AudioDevice;
+    // The device has opened after the voice was made: its source, its settings and, if it was told to
+    // play and not to stop, the clip from its start.
+    void takeSource();
     void refused(const char* what, float value);
 
     AudioDevice* device_;  // null once moved from
@@ -59,6 +63,7 @@ private:
     float gain_ = 1;
     float pitch_ = 1;
     bool looping_ = false;
+    bool toldToPlay_ = false;  // play() since the last stop() or clip change
 };
 
 }  // namespace hotel
