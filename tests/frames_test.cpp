@@ -315,7 +315,9 @@ TEST_F(WindowLoopTest, AHiddenWindowStepsNothingAndGameTimeAndSoundStandStill) {
 // A window's sound device waits for its first frame, which so shows sooner; then it opens, and the music
 // the scene started plays.
 TEST(WindowSound, TheDeviceOpensOnceTheFirstFrameIsShown) {
+    // SDL's own software renderer, drawing into the window's pixels: nothing of GL is loaded.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SdlVideo video;
     ASSERT_TRUE(video.ok()) << SDL_GetError();
     std::string why;

@@ -101,7 +101,9 @@ TEST_F(PixelCacheTest, PicturesAreKeptInTheTargetsOwnFormat) {
     ASSERT_TRUE(writePixelFile(dir / "build/render_white.pix", *filled(400, 300, 0, 255, 0), whiteHash(), why));
     ASSERT_TRUE(writePixelFile(dir / "build/render_tall.pix", *filled(100, 200, 0, 0, 255, 128),
                                contentHash(fixtureContent() / "art/render_tall.svg"), why));
+    // SDL's own software renderer, drawing into the window's pixels: nothing of GL is loaded.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SdlVideo video;
     ASSERT_TRUE(video.ok()) << SDL_GetError();
     auto window = GameWindow::open("formats", false, why);
