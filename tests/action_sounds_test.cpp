@@ -40,8 +40,11 @@ const Action kActions[] = {
     {"duck", toRoom(1) + "drag duck -> 600 400 0.4\nwait 1\n", "squeak", true},
     {"teddy", toRoom(2) + "drag teddy -> 600 400 0.4\nwait 1\n", "teddy", true},
     {"towel", toRoom(1) + "drag towel -> towelholder 0.6\nwait 1\n", "towel_hang", true},
-    // The window shelf's apple onto the shelf's plate: the cupcakes behind the counter meet the counter.
+    // The window shelf's apple onto the shelf's plate, and a cupcake from the counter straight down onto
+    // the table's plate.
     {"plate", "tap upStairsButton\nwait 1.1\ndrag apple -> \"plate (2)\" 0.6\nwait 1.5\n", "plate_clink", true},
+    {"counterCupcakeOnPlate", "tap upStairsButton\nwait 1.1\ndrag cupcake -> plate 0.6\nwait 1.5\n", "plate_clink",
+     true},
     {"thumb", "tap thumbPad\nwait 0.2\n", "thumb", false},
     {"landing", std::string(kToCorridor) + kGrid + "drag boy1 -> 400 420 0.4\nwait 1.5\n", "landing", true},
 };

@@ -321,6 +321,50 @@ TEST(Items, APlateTakesOneFoodAtHalfItsSize) {
     EXPECT_TRUE(h.errors().empty()) << h.errors().front();
 }
 
+// A child drags each food of the counter and shelves straight to a plate on the table below. With
+// childFixes the food stays under the finger all the way, past the counter, the shelves and the food
+// beside it, and the plate takes it; off, the counter holds it back until the finger is far below.
+TEST(Food, EachFollowsTheFingerFromWhereItLiesOntoATablePlate) {
+    struct Case {
+        const char* food;
+        const char* plate;
+    };
+    for (const Case c : {Case{"cupcake", "plate"}, Case{"cupcake (1)", "plate"}, Case{"cakeSlice", "plate (1)"},
+                         Case{"banana", "plate (1)"}, Case{"juice", "plate"}, Case{"apple", "plate (1)"}})
+        for (const bool fixes : {true, false}) {
+            if (!fixes && std::string(c.food) != "cupcake") continue;
+            SCOPED_TRACE(std::string(c.food) + (fixes ? "" : ", childFixes off"));
+            Harness h("RestaurantScene");
+            h->setSetting("childFixes", fixes ? "on" : "off");
+            h.advance(kHotelLoading);
+            walkTo(h, Place::Cafe);
+            SceneObject& food = h.find(c.food);
+            SceneObject& plate = h.find(std::string("panel2/dropLayer/") + c.plate);
+            const Vec2 from = h.screenOf(c.food), to = h.screenOf(plate.name());
+            float lag = 0;  // how far the food was left behind the finger, world units
+            h->input().push({InputKind::PointerDown, from});
+            h.frame();
+            for (int i = 1; i <= 36; ++i) {
+                const Vec2 at = from + (to - from) * (i / 36.0f);
+                h->input().push({InputKind::PointerMove, at});
+                h.frame();
+                // From a few frames on: the pick-up itself moves the food's foot to the finger.
+                if (i > 4)
+                    lag = std::max(lag, (food.worldPosition() - h->camera().screenToWorld(at, h->viewport())).length());
+            }
+            h->input().push({InputKind::PointerUp, to});
+            h.advance(1.5);
+            if (fixes) {
+                EXPECT_LT(lag, 0.2f);
+                EXPECT_EQ(food.parent(), &plate);
+                EXPECT_EQ(plate.tag(), "platefull");
+            } else {
+                EXPECT_GT(lag, 1.0f);
+            }
+            EXPECT_TRUE(h.errors().empty()) << h.errors().front();
+        }
+}
+
 struct Instrument {
     const char* name;
     std::size_t figure;  // the character's child that plays it

@@ -158,6 +158,20 @@ TEST(Layers, ATouchOnlyPairReportsItsContactsAndPushesNothing) {
     EXPECT_NEAR(h.find("solid").worldPosition().y, -3.0f, 0.03f);  // other pairs still push
 }
 
+// A body that passes a layer touches its colliders, reported like any contact, without being stopped by
+// them; the same floor still stops the bodies that pass nothing.
+TEST(Layers, ABodyPassesItsOwnLayersTouchingThem) {
+    Harness h("physics_layers", test::fixtureContent());
+    h.find("solid").get<Body>()->setPassedLayers(1u << 20);
+    h.advance(2);
+    auto& solid = probe(h, "solid");
+    EXPECT_EQ(solid.begins, 1);  // it touched the floor on its way through
+    EXPECT_EQ(solid.ends, 1);
+    EXPECT_EQ(solid.lastOther, "floor");
+    EXPECT_LT(h.find("solid").worldPosition().y, -5.0f);
+    EXPECT_NEAR(h.find("ignored").worldPosition().y, -3.0f, 0.03f);
+}
+
 TEST(Layers, TheTableFileListsThePairsThatDoNotCollide) {
     const auto dir = std::filesystem::temp_directory_path() / ("hotel-layers-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);

@@ -89,6 +89,10 @@ void ApplicatorListener::onDragBegin(const PointerData&) {
     if (handHeld && inHand) freeFromHand();
     if (tagged("eatable") && inPlate) freeFromPlate();
     object().setLayer(kCarriedLayer);
+    // Under the finger it goes where the finger goes: past the counter and shelves it rests on once let
+    // go, and through the things lying there instead of sweeping them along (an instrument shoved ahead
+    // onto a guest would be played in its place).
+    if (childFixes()) body()->setPassedLayers(kPassedWhileCarried);
     if (childFixes() && named("duck")) SoundManager::Instance()->PlayDuckSound();
     if (childFixes() && named("teddy")) SoundManager::Instance()->PlayTeddySound();
 }
@@ -113,6 +117,7 @@ void ApplicatorListener::onDragEnd(const PointerData&) {
     rectTransform->object().setWorldRotation(0);
     body()->setGravityScale(2);
     body()->setType(BodyType::Dynamic);
+    body()->setPassedLayers(0);
     object().setLayer(kReleasedLayer);
     if (named("phone")) {
         rectTransform->object().setLocalRotation(0);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
     // Layers: carried (and after any contact ends), and released until one of its contacts ends.
     static constexpr int kCarriedLayer = layer::kCarried;
     static constexpr int kReleasedLayer = layer::kReleased;
+    // With childFixes an item under the finger passes the other items and what items rest on.
+    static constexpr std::uint32_t kPassedWhileCarried =
+        1u << layer::kCarried | 1u << layer::kReleased | 1u << layer::kForItems;
 
     // Declared so that scenes may wire them; the item never raises them.
     EventList OnEnterCollider, OnExitCollider, OnStayingCollider;

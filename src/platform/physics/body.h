@@ -55,6 +55,12 @@ public:
     // simulation leaves out (a carried tool striking something fixed).
     bool kinematicContacts() const { return kinematicContacts_; }
     void setKinematicContacts(bool on) { kinematicContacts_ = on; }
+    // Layers (bit n for layer n) whose colliders this body touches without pushing them or being stopped by
+    // them, as a touch-only pair would: a thing under a finger carried past shelves and its neighbours.
+    // Its contacts with them are still reported.
+    std::uint32_t passedLayers() const { return passedLayers_; }
+    void setPassedLayers(std::uint32_t layers) { passedLayers_ = layers; }
+    bool passes(int layer) const { return layer >= 0 && layer < 32 && ((passedLayers_ >> layer) & 1u) != 0; }
 
     void dump(nlohmann::json& entry) const override;
 
@@ -72,6 +78,7 @@ private:
     bool freezeX_ = false;
     bool freezeY_ = false;
     bool kinematicContacts_ = false;
+    std::uint32_t passedLayers_ = 0;
     Vec2 velocity_{};
     float angularVelocity_ = 0;
     bool velocitySet_ = false;

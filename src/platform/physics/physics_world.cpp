@@ -93,8 +93,13 @@ struct PhysicsWorld::Box2D : b2ContactListener, b2ContactFilter {
 
     // Runs before every step's solving of a touching pair, so the pair keeps touching without a push.
     void PreSolve(b2Contact* contact, const b2Manifold*) override {
-        if (owner.layers_.touchOnly(colliderOf(contact->GetFixtureA())->object().layer(),
-                                    colliderOf(contact->GetFixtureB())->object().layer()))
+        const Collider& a = *colliderOf(contact->GetFixtureA());
+        const Collider& b = *colliderOf(contact->GetFixtureB());
+        const auto passes = [](const Collider& x, const Collider& y) {
+            const Body* body = x.attachedBody();
+            return body && body->passes(y.object().layer());
+        };
+        if (owner.layers_.touchOnly(a.object().layer(), b.object().layer()) || passes(a, b) || passes(b, a))
             contact->SetEnabled(false);
     }
 
