@@ -437,12 +437,14 @@ TEST_P(Playing, LeavingTheRoomWhileItPlaysStillGivesItBack) {
 // while the playing figure shows, and come back after; off, both show, as the rules have it.
 TEST(Player, ShowsOnceWhileItPlaysStandingOrSitting) {
     struct Case {
-        float x;           // where the guest is let go in room 3: the floor, the toilet
+        const char* where;
+        float x;           // where the guest is let go in room 3
         std::size_t pose;  // the figure it shows there
         const char* fixes;
     };
-    for (const Case c : {Case{-8.5f, 0, "on"}, Case{-6.0f, 1, "on"}, Case{-6.0f, 1, "off"}}) {
-        SCOPED_TRACE(std::string(c.pose == 0 ? "standing" : "on the toilet") + ", childFixes " + c.fixes);
+    for (const Case c : {Case{"standing", -8.5f, 0, "on"}, Case{"on the toilet", -6.0f, 1, "on"},
+                         Case{"on the toilet", -6.0f, 1, "off"}, Case{"on the sofa", 5.0f, 1, "on"}}) {
+        SCOPED_TRACE(std::string(c.where) + ", childFixes " + c.fixes);
         Harness h("RestaurantScene");
         h->setSetting("childFixes", c.fixes);
         h.advance(kHotelLoading);
@@ -467,41 +469,58 @@ TEST(Player, ShowsOnceWhileItPlaysStandingOrSitting) {
     }
 }
 
-// A guest seated on the sofa plays for the whole four seconds from the touch, though the finger stays on a
-// moment and lets go later; the instrument then shows again on the shelf it was taken from.
+// Room 3, as a child plays it: a guest let go on the sofa sits there; the instrument is dragged straight
+// from its shelf onto the guest, the finger stays on a moment, wanders off and lets go. The guest plays
+// that instrument for four seconds from the touch, and it shows again on the shelf it was taken from; the
+// instruments beside it are not swept along onto the guest.
 TEST_P(Playing, ASeatedGuestPlaysFourSecondsAndTheInstrumentGoesBackToItsShelf) {
     h.press("characterButton");
     h.advance(0.6);
-    const Vec2 sofaTop = topOf(h, "sofa");
-    h.dragTo("man1", toReference(sofaTop + Vec2{0, 1.5f}), 0.3);
+    h.drag("man1", "sofa", 0.3);
     h.advance(1.5);
     SceneObject& man = h.find("man1");
     ASSERT_EQ(man.parent()->name(), "sofa");
-    SceneObject& item = h.find(in.name);
-    const Vec2 shelf = item.worldPosition();
+    ASSERT_TRUE(man.child(1).activeSelf());
+    std::vector<std::pair<SceneObject*, Vec2>> shelf;
+    for (const char* name : {"trumpet", "guitar", "violin"}) {
+        SceneObject& lying = h.find(std::string("panel6/dropLayer/") + name);
+        shelf.emplace_back(&lying, lying.worldPosition());
+    }
+    SceneObject& item = h.find(std::string("panel6/dropLayer/") + in.name);
     double began = -1, ended = -1;
+    bool otherPlayed = false;
     auto watch = [&] {
         const bool playing = man.child(in.figure).activeSelf();
         if (began < 0 && playing) began = h->time();
         if (began >= 0 && ended < 0 && !playing) ended = h->time();
+        for (std::size_t figure : {6u, 7u, 8u})
+            if (figure != in.figure && man.child(figure).activeSelf()) otherPlayed = true;
     };
-    // Straight from the shelf to the guest, a moment on the guest, then let go.
-    h.script(std::string("down ") + in.name + "\nwait 0.05\nmove 720 250\nwait 0.05\nmove man1");
-    for (int i = 0; i < 30; ++i) {
+    auto push = [&](InputKind kind, Vec2 at) {
+        h->input().push({kind, at});
         h.frame();
         watch();
-    }
-    h.script("move 300 250\nwait 0.3\nup 300 250");  // the finger wanders off before it lets go
-    watch();
+    };
+    const Vec2 from = h.screenOf(item.name()), to = h.screenOf("man1");
+    push(InputKind::PointerDown, from);
+    for (int i = 1; i <= 24; ++i) push(InputKind::PointerMove, from + (to - from) * (i / 24.0f));
+    for (int i = 0; i < 30; ++i) push(InputKind::PointerMove, to);  // a moment on the guest
+    const Vec2 off = to + Vec2{-400, -150};
+    for (int i = 1; i <= 12; ++i) push(InputKind::PointerMove, to + (off - to) * (i / 12.0f));  // wandering off
+    push(InputKind::PointerUp, off);
     ASSERT_GE(began, 0) << "the guest never played";
     for (int i = 0; i < 60 * 6; ++i) {
         h.frame();
         watch();
     }
+    EXPECT_FALSE(otherPlayed) << "an instrument swept along was played";
     EXPECT_NEAR(ended - began, ApplicatorListener::kPlaySeconds, 0.05);
     EXPECT_TRUE(item.get<Image>()->enabled());
-    EXPECT_NEAR(item.worldPosition().x, shelf.x, 0.1f);
-    EXPECT_NEAR(item.worldPosition().y, shelf.y, 0.3f);  // it may settle on the shelf
+    for (auto& [thing, at] : shelf) {
+        SCOPED_TRACE(thing->name());
+        EXPECT_NEAR(thing->worldPosition().x, at.x, 0.1f);
+        EXPECT_NEAR(thing->worldPosition().y, at.y, 0.3f);  // it may settle on the shelf
+    }
     EXPECT_TRUE(h.errors().empty()) << h.errors().front();
 }
 
@@ -509,5 +528,33 @@ INSTANTIATE_TEST_SUITE_P(Instruments, Playing,
                          ::testing::Values(Instrument{"trumpet", 6, "guitar"}, Instrument{"guitar", 7, "violin"},
                                            Instrument{"violin", 8, "trumpet"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An instrument that reaches a guest without ever having been picked up (here the guest is carried onto
+// the music shelf and meets it there) comes back where it lay, not at the middle of the room.
+TEST(Instruments, OneNeverPickedUpComesBackWhereItLay) {
+    Harness h("RestaurantScene");
+    h->setSetting("childFixes", "off");  // a mended fault: the rules as written hold it too
+    h.advance(kHotelLoading);
+    walkTo(h, Place::Room3);
+    std::vector<std::pair<SceneObject*, Vec2>> shelf;
+    for (const char* name : {"trumpet", "guitar", "violin"}) {
+        SceneObject& item = h.find(std::string("panel6/dropLayer/") + name);
+        shelf.emplace_back(&item, item.worldPosition());
+    }
+    h.press("characterButton");
+    h.advance(0.6);
+    h.dragTo("man1", toReference(shelf[1].second), 0.4);
+    SceneObject& man = h.find("man1");
+    ASSERT_TRUE(man.child(6).activeSelf() || man.child(7).activeSelf() || man.child(8).activeSelf())
+        << "the guest met no instrument";
+    h.advance(ApplicatorListener::kPlaySeconds + 0.5);
+    for (auto& [item, lay] : shelf) {
+        SCOPED_TRACE(item->name());
+        EXPECT_TRUE(item->get<Image>()->enabled());
+        EXPECT_NEAR(item->worldPosition().x, lay.x, 0.1f);
+        EXPECT_NEAR(item->worldPosition().y, lay.y, 0.3f);
+    }
+    EXPECT_TRUE(h.errors().empty()) << h.errors().front();
+}
 
 }  // namespace

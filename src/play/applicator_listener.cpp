@@ -58,7 +58,12 @@ struct ApplicatorListener::HoldRow {
 
 Ref<Body> ApplicatorListener::body() { return object().ref<Body>().label("body"); }
 
-void ApplicatorListener::onStart() { rectTransform.reset(object().get<RectTransform>()); }
+void ApplicatorListener::onStart() {
+    rectTransform.reset(object().get<RectTransform>());
+    // An instrument that reaches a guest before it was ever picked up (pushed there, or met by a guest
+    // carried past its shelf) comes back where it lay, not at the middle of the room.
+    anchorPos = rectTransform->anchoredPosition();
+}
 
 void ApplicatorListener::freeFromHand() {
     body()->setType(BodyType::Dynamic);
