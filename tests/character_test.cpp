@@ -164,6 +164,33 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"boundary", Place::Pool, "boundary", 0, "dropLayer", BodyType::Dynamic, "", 5.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A child lets go of a guest over the middle of the seat's picture, below the top of the seat, where the
+// guest already overlaps the seat's collider: with childFixes it sits on the seat's top; off, it sits
+// sunk where it was let go, as the rules have it (the re-parenting keeps its place).
+TEST(Seats, AGuestLetGoLowOverASeatSitsOnItsTop) {
+    for (const char* seat : {"sofa", "chair"})
+        for (const bool fixes : {true, false}) {
+            SCOPED_TRACE(std::string(seat) + (fixes ? ", childFixes on" : ", childFixes off"));
+            Harness h("RestaurantScene");
+            h->setSetting("childFixes", fixes ? "on" : "off");
+            h.advance(kHotelLoading);
+            walkTo(h, Place::Cafe);
+            h.press("characterButton");
+            h.advance(0.4);
+            h.drag("boy1", seat, 0.5);  // to the middle of the seat's picture
+            h.advance(1.5);
+            SceneObject& boy = h.find("boy1");
+            ASSERT_EQ(boy.parent()->name(), seat);
+            EXPECT_TRUE(figure(h, "boy1", 1).activeSelf());
+            const float top = boy.parent()->get<Collider>()->worldBounds()->max.y;
+            const float bottom = boy.get<BoxCollider>()->worldBounds()->min.y;
+            if (fixes)
+                EXPECT_NEAR(bottom, top, 0.05f);
+            else
+                EXPECT_LT(bottom, top - 0.2f);
+        }
+}
+
 TEST(Character, ThePianoBenchStartsItsMusicAndSparkles) {
     Harness h("RestaurantScene");
     h.advance(kHotelLoading);

@@ -248,7 +248,20 @@ void Character::goHome() {
 void Character::sitOn(SceneObject& seat) {
     showFigures(kSit);
     body()->setType(BodyType::Static);
+    if (childFixes()) liftOnto(seat);
     object().setParent(&seat);
+}
+
+// A finger may let go of a guest low over a seat, already sunk into it: held there, it would sit below
+// the seat, on the floor in front of it. It sits on the seat's top instead.
+void Character::liftOnto(const SceneObject& seat) {
+    const auto* seatCollider = seat.get<Collider>();
+    const auto* own = object().get<BoxCollider>();
+    const auto top = seatCollider ? seatCollider->worldBounds() : std::nullopt;
+    const auto bottom = own ? own->worldBounds() : std::nullopt;
+    if (!top || !bottom) return;
+    if (const float sunk = top->max.y - bottom->min.y; sunk > 0)
+        object().setWorldPosition(object().worldPosition() + Vec2{0, sunk});
 }
 
 // The home holds its guest in its slot, upright, as it held it at the start: the body stays dynamic but

@@ -55,6 +55,7 @@ private:
     void showFigures(const Figures& wanted);
     void goHome();
     void sitOn(SceneObject& seat);
+    void liftOnto(const SceneObject& seat);
     void wakeFrom(Ref<SceneObject>& overlay, bool& hubFlag, bool& ownFlag);
     void takeBed(SceneObject& bed, bool& hubFlag, bool& ownFlag);
     void enterRoom(Ref<SceneObject>& roomPanel);

@@ -82,6 +82,11 @@ export class Game {
     return this.page.evaluate((n) => window.hotel.pointOf(n), name);
   }
 
+  // Page (CSS) pixels to a reference pixel of the 1440 x 720 screen.
+  scale() {
+    return this.page.evaluate(() => document.getElementById("canvas").getBoundingClientRect().height / 720);
+  }
+
   // A point of the 1440 x 720 screen, on the page.
   screenPoint(x, y) {
     return this.page.evaluate((px, py) => {

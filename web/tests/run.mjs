@@ -43,10 +43,20 @@ test("a tablet plays by touch from the menu to a guest on the cafe's sofa", asyn
   const d = await game.settle(1.5);
   const boy = game.object(d, "boy1");
   game.expect(boy.parent.endsWith("/sofa"), "the guest sits on the sofa (parent " + boy.parent + ")");
+  await game.screenshot(join(shots, "tablet-cafe.png"));
   const sitting = d.objects.find((o) => o.parent === boy.path && o.index === 1);
   game.expect(sitting && sitting.active, "the guest shows its sitting figure");
+  // On the seat, not sunk below it in front of the sofa where the finger let go: the seat's top is 0.14
+  // units above the sofa's middle and the boy's body reaches 1.67 units below his middle.
+  const sofa = game.object(d, boy.parent);
+  const above = boy.worldPosition.y - sofa.worldPosition.y;
+  game.expect(Math.abs(above - 1.81) < 0.15, `the guest sits on the seat (${above.toFixed(2)} units above the sofa's middle)`);
+  // And so on the screen: his middle 1.81 units (130 reference pixels) above the sofa picture's middle.
+  const [onScreen, seat, scale] = [await game.pointOf("boy1"), await game.pointOf("sofa"), await game.scale()];
+  const drawnAbove = (seat.y - onScreen.y) / scale;
+  game.expect(Math.abs(drawnAbove - 130) < 12 && Math.abs(onScreen.x - seat.x) / scale < 40,
+    `the guest is drawn on the seat (${drawnAbove.toFixed(0)} px above the sofa's middle)`);
   game.expect(d.sounds.length > 0, "the game played sounds");
-  await game.screenshot(join(shots, "tablet-cafe.png"));
   await game.close();
 });
 
