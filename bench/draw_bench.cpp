@@ -7,11 +7,13 @@
 
 #include "app/engine_setup.h"
 #include "app/paths.h"
+#include "platform/core/assets.h"
 #include "platform/core/engine.h"
 #include "platform/render/draw_geometry.h"
 #include "platform/render/offscreen.h"
 #include "platform/render/pixel_file.h"
 #include "platform/render/raster.h"
+#include "platform/services/log.h"
 #include "platform/ui/image.h"
 #include "ratio.h"
 

@@ -16,9 +16,11 @@
 #include "app/engine_setup.h"
 #include "app/window_loop.h"
 #include "app/window_play.h"
+#include "platform/core/assets.h"
 #include "platform/core/engine.h"
 #include "platform/render/game_window.h"
 #include "platform/render/renderer.h"
+#include "platform/services/log.h"
 #include "ratio.h"
 #include "x_display.h"
 

@@ -9,6 +9,8 @@
 #include "ads/rewarded_video_ad_caller.h"
 #include "platform/ads/ad_creatives.h"
 #include "platform/ads/desktop_ad_network.h"
+#include "platform/services/log.h"
+#include "platform/services/prefs.h"
 #include "support/harness.h"
 
 namespace hotel::test {

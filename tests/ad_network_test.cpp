@@ -9,7 +9,10 @@
 
 #include "platform/ads/ad_creatives.h"
 #include "platform/ads/desktop_ad_network.h"
+#include "platform/core/assets.h"
+#include "platform/core/input.h"
 #include "platform/render/offscreen.h"
+#include "platform/services/log.h"
 #include "support/harness.h"
 #include "support/probe.h"
 

@@ -11,6 +11,8 @@
 #include "ads/rewarded_video_ad_caller.h"
 #include "platform/ads/ad_creatives.h"
 #include "platform/ads/desktop_ad_network.h"
+#include "platform/services/app_services.h"
+#include "platform/services/prefs.h"
 #include "support/harness.h"
 
 namespace hotel::test {

@@ -12,7 +12,9 @@
 #include "platform/audio/audio_module.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip.h"
+#include "platform/core/engine_config.h"
 #include "platform/scene_io/state_dump.h"
+#include "platform/services/log.h"
 #include "support/harness.h"
 
 using namespace hotel;

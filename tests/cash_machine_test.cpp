@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "locations/reception_script.h"
+#include "platform/core/event_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"

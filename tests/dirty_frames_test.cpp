@@ -8,7 +8,9 @@
 #include "app/engine_setup.h"
 #include "app/script.h"
 #include "app/script_player.h"
+#include "platform/core/assets.h"
 #include "platform/render/offscreen.h"
+#include "platform/services/log.h"
 #include "support/harness.h"
 
 namespace hotel::test {

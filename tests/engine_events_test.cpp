@@ -3,6 +3,8 @@
 
 #include "support/harness.h"
 #include "platform/ui/button.h"
+#include "platform/core/event_system.h"
+#include "platform/core/input.h"
 #include "support/probe.h"
 
 using namespace hotel;

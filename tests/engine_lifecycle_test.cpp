@@ -1,6 +1,7 @@
 // Lifecycle order, timed sequences at frame boundaries, broken links, destroying and copying.
 #include <gtest/gtest.h>
 
+#include "platform/services/log.h"
 #include "support/harness.h"
 #include "support/probe.h"
 

@@ -1,6 +1,7 @@
 // Re-parenting keeps world pose; activation follows the tree.
 #include <gtest/gtest.h>
 
+#include "platform/services/log.h"
 #include "support/harness.h"
 #include "support/probe.h"
 

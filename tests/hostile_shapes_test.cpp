@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/assets.h"
 #include "platform/core/scene_bounds.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"

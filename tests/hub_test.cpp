@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/animation/animation_player.h"
+#include "platform/core/input.h"
+#include "platform/services/app_services.h"
+#include "platform/services/log.h"
 #include "scene_flow/restaurant.h"
 #include "support/harness.h"
 #include "support/probe.h"

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/animation/animation_player.h"
+#include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"

@@ -1,6 +1,7 @@
 // The main menu and the street, driven through their real scenes like a child would.
 #include <gtest/gtest.h>
 
+#include "platform/core/input.h"
 #include "platform/services/app_services.h"
 #include "scene_flow/main_scene.h"
 #include "scene_flow/outdoor.h"

@@ -1,8 +1,11 @@
 // Overlays above the game: drawn after the scene, and offered input before the game sees it.
 #include <gtest/gtest.h>
 
+#include "platform/core/assets.h"
+#include "platform/core/input.h"
 #include "platform/render/offscreen.h"
 #include "platform/render/overlay.h"
+#include "platform/services/log.h"
 #include "support/harness.h"
 #include "support/probe.h"
 

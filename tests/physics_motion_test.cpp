@@ -7,6 +7,7 @@
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/services/log.h"
 #include "support/harness.h"
 
 using namespace hotel;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/assets.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"

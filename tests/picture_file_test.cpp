@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "platform/core/assets.h"
 #include "platform/scene_io/picture_file.h"
 
 namespace hotel {

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "platform/core/assets.h"
 #include "platform/render/game_window.h"
 #include "platform/render/offscreen.h"
 #include "platform/render/pixel_file.h"
 #include "platform/render/renderer.h"
+#include "platform/services/log.h"
 #include "support/harness.h"
 
 namespace hotel::test {

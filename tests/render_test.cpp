@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 #include <SDL_image.h>
 
+#include "platform/core/assets.h"
+#include "platform/core/event_system.h"
 #include "platform/render/offscreen.h"
+#include "platform/services/log.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "support/harness.h"

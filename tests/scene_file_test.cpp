@@ -7,6 +7,7 @@
 
 #include "platform/services/content_file.h"
 #include "platform/scene_io/scene_loader.h"
+#include "platform/core/assets.h"
 #include "support/harness.h"
 #include "support/probe.h"
 

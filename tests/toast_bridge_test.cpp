@@ -7,6 +7,8 @@
 
 #include "ads/toast_message.h"
 #include "platform/ads/toast_bridge.h"
+#include "platform/services/app_services.h"
+#include "platform/services/log.h"
 #include "support/harness.h"
 
 namespace hotel::test {

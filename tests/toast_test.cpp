@@ -3,6 +3,8 @@
 
 #include "ads/toast_message.h"
 #include "platform/ads/toast_display.h"
+#include "platform/services/app_services.h"
+#include "platform/services/log.h"
 #include "support/harness.h"
 
 namespace hotel::test {

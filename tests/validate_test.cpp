@@ -10,6 +10,7 @@
 #include "app/engine_setup.h"
 #include "app/paths.h"
 #include "platform/core/engine.h"
+#include "platform/services/log.h"
 
 using namespace hotel;
 

@@ -4,6 +4,7 @@
 #include "platform/render/game_window.h"
 #include "platform/render/letterbox.h"
 #include "platform/input/sdl_input.h"
+#include "platform/core/input.h"
 
 namespace hotel {
 namespace {

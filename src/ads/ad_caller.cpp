@@ -4,6 +4,7 @@
 #include "ads/ad_manager.h"
 #include "platform/core/engine.h"
 #include "platform/scene_io/reflect.h"
+#include "platform/services/app_services.h"
 
 namespace hotel {
 

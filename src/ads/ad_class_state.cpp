@@ -1,6 +1,7 @@
 #include "ads/ad_class_state.h"
 
 #include "platform/core/engine.h"
+#include "platform/services/log.h"
 
 namespace hotel {
 

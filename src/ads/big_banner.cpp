@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/single_instance.h"
 #include "platform/scene_io/reflect.h"
+#include "platform/services/log.h"
 
 namespace hotel {
 

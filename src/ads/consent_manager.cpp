@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/scene_io/reflect.h"
+#include "platform/services/log.h"
 
 namespace hotel {
 

@@ -7,6 +7,8 @@
 #include "platform/scene_io/reflect.h"
 #include "ads/parents_choices.h"
 #include "platform/core/selected_control.h"
+#include "platform/services/log.h"
+#include "platform/services/random.h"
 
 namespace hotel {
 

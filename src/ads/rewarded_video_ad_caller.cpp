@@ -5,6 +5,9 @@
 #include "platform/core/engine.h"
 #include "platform/scene_io/reflect.h"
 #include "ads/grown_up_gate.h"
+#include "platform/services/app_services.h"
+#include "platform/services/log.h"
+#include "platform/services/prefs.h"
 
 namespace hotel {
 

@@ -5,6 +5,8 @@
 #include "platform/core/engine.h"
 #include "platform/scene_io/reflect.h"
 #include "ads/grown_up_gate.h"
+#include "platform/services/app_services.h"
+#include "platform/services/log.h"
 
 namespace hotel {
 

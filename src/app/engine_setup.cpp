@@ -11,13 +11,18 @@
 #include "platform/ads/toast_display.h"
 #include "platform/animation/animation_module.h"
 #include "platform/audio/audio_module.h"
+#include "platform/core/assets.h"
 #include "platform/core/engine.h"
+#include "platform/core/engine_config.h"
 #include "platform/particles/particle_module.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/debug_view.h"
 #include "platform/render/offscreen.h"
 #include "platform/scene_io/picture_file.h"
 #include "platform/services/build_target.h"
+#include "platform/services/app_services.h"
+#include "platform/services/log.h"
+#include "platform/services/prefs.h"
 
 namespace hotel {
 

@@ -6,6 +6,7 @@
 
 #include "app/headless_run.h"
 #include "platform/core/engine.h"
+#include "platform/core/input.h"
 #include "platform/physics/body.h"
 #include "platform/ui/button.h"
 

@@ -5,6 +5,7 @@
 
 #include "app/headless_run.h"
 #include "platform/core/engine.h"
+#include "platform/core/input.h"
 
 namespace hotel {
 

@@ -18,6 +18,7 @@
 #include "app/engine_setup.h"
 #include "app/restless_child.h"
 #include "platform/core/engine.h"
+#include "platform/services/log.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
 #include <sanitizer/common_interface_defs.h>

@@ -8,6 +8,7 @@
 
 #include "app/paths.h"
 #include "platform/ads/ad_network_settings.h"
+#include "platform/core/assets.h"
 #include "platform/physics/layer_table.h"
 #include "platform/scene_io/scene_loader.h"
 #include "platform/services/settings_file.h"

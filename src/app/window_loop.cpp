@@ -6,9 +6,11 @@
 
 #include "platform/audio/audio_module.h"
 #include "platform/core/engine.h"
+#include "platform/core/input.h"
 #include "platform/render/game_window.h"
 #include "platform/render/renderer.h"
 #include "platform/services/app_services.h"
+#include "platform/services/log.h"
 
 namespace hotel {
 

@@ -9,9 +9,12 @@
 #include "app/engine_setup.h"
 #include "app/script.h"
 #include "app/window_loop.h"
+#include "platform/core/assets.h"
 #include "platform/core/engine.h"
 #include "platform/render/game_window.h"
 #include "platform/render/renderer.h"
+#include "platform/services/app_services.h"
+#include "platform/services/log.h"
 
 namespace hotel {
 

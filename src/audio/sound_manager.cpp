@@ -3,6 +3,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/single_instance.h"
 #include "platform/scene_io/reflect.h"
+#include "platform/services/log.h"
+#include "platform/services/random.h"
 
 namespace hotel {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/core/assets.h"
+#include "platform/core/asset_ids.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"

@@ -6,6 +6,7 @@
 #include "audio/sound_manager.h"
 #include "platform/animation/animation_player.h"
 #include "platform/core/engine.h"
+#include "platform/core/input.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/contact.h"

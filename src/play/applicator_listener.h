@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/assets.h"
+#include "platform/core/asset_ids.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/event_list.h"
 #include "platform/core/scene_object.h"

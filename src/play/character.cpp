@@ -8,6 +8,7 @@
 #include "platform/animation/animation_player.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
+#include "platform/core/input.h"
 #include "platform/particles/particle_effect.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/contact.h"
 #include "platform/scene_io/reflect.h"
+#include "platform/services/log.h"
 #include "platform/ui/image.h"
 #include "play/figures.h"
 #include "play/follow_finger.h"

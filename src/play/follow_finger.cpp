@@ -1,6 +1,7 @@
 #include "play/follow_finger.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/input.h"
 #include "platform/core/scene_object.h"
 
 namespace hotel {

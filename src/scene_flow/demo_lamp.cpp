@@ -1,6 +1,7 @@
 #include "scene_flow/demo_lamp.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/event_system.h"
 #include "platform/scene_io/reflect.h"
 
 namespace hotel {

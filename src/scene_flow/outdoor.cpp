@@ -2,8 +2,10 @@
 
 #include "audio/sound_manager.h"
 #include "platform/core/engine.h"
+#include "platform/core/input.h"
 #include "platform/scene_io/reflect.h"
 #include "platform/core/selected_control.h"
+#include "platform/services/app_services.h"
 
 namespace hotel {
 

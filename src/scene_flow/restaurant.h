@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/core/assets.h"
+#include "platform/core/asset_ids.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/scene_object.h"
 

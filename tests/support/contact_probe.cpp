@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics/contact.h"
 #include "platform/scene_io/reflect.h"
+#include "platform/services/log.h"
 
 namespace hotel::test {
 

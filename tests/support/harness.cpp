@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "app/script.h"
+#include "platform/core/input.h"
+#include "platform/services/log.h"
 
 namespace hotel::test {
 

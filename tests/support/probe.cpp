@@ -1,8 +1,11 @@
 #include "support/probe.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/event_system.h"
+#include "platform/core/input.h"
 #include "platform/physics/body.h"
 #include "platform/scene_io/reflect.h"
+#include "platform/services/log.h"
 
 namespace hotel::test {
 

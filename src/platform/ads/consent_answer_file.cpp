@@ -1,4 +1,5 @@
 #include "platform/ads/consent_answer_file.h"
+#include "platform/services/log.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,6 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/input.h"
+#include "platform/services/log.h"
+#include "platform/services/prefs.h"
 
 namespace hotel {
 

@@ -9,6 +9,9 @@
 #include "platform/ads/ad_network_handles.h"
 #include "platform/core/engine.h"
 #include "platform/services/build_target.h"
+#include "platform/core/engine_config.h"
+#include "platform/core/input.h"
+#include "platform/services/log.h"
 
 namespace hotel {
 
@@ -49,7 +52,7 @@ DesktopAdNetwork::DesktopAdNetwork(Engine& engine, AdNetworkSettings settings)
 
 DesktopAdNetwork& DesktopAdNetwork::addTo(Engine& engine) {
     std::vector<std::string> problems;
-    auto settings = loadAdNetworkSettings(engine.contentDir() / "settings.json", problems);
+    auto settings = loadAdNetworkSettings(engine.config().contentDir / "settings.json", problems);
     for (auto& p : problems) engine.log().error(p);
     return engine.addModule(std::make_unique<DesktopAdNetwork>(engine, std::move(settings)));
 }

@@ -1,6 +1,7 @@
 #include "platform/ads/toast_bridge.h"
 
 #include "platform/core/engine.h"
+#include "platform/services/log.h"
 
 #ifdef __ANDROID__
 #include <SDL_system.h>

@@ -1,4 +1,5 @@
 #include "platform/ads/toast_jni.h"
+#include "platform/services/log.h"
 
 #include <algorithm>
 #include <mutex>

@@ -7,6 +7,7 @@
 #include "platform/animation/animation_codec.h"
 #include "platform/animation/animation_module.h"
 #include "platform/core/engine.h"
+#include "platform/services/log.h"
 
 namespace hotel {
 

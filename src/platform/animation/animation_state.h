@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/assets.h"
+#include "platform/core/asset_ids.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
 

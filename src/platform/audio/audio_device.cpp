@@ -11,6 +11,7 @@
 #include "platform/audio/clip_library.h"
 #include "platform/audio/voice.h"
 #include "platform/audio/quiet_stderr.h"
+#include "platform/services/log.h"
 
 namespace hotel {
 

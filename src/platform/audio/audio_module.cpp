@@ -1,7 +1,9 @@
 // The engine's audio module: device, clips, and the play record mirrored into the engine.
 #include "platform/audio/audio_module.h"
 
+#include "platform/core/assets.h"
 #include "platform/core/engine.h"
+#include "platform/services/log.h"
 
 namespace hotel {
 

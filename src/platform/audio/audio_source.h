@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/assets.h"
+#include "platform/core/asset_ids.h"
 #include "platform/audio/al_handles.h"
 #include "platform/audio/voice.h"
 #include "platform/core/component.h"

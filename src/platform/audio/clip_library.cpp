@@ -6,6 +6,7 @@
 
 #include "platform/audio/audio_device.h"
 #include "platform/audio/clip_decoders.h"
+#include "platform/services/log.h"
 
 namespace hotel {
 

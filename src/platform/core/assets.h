@@ -1,23 +1,13 @@
-// Asset ids used by scene files: pictures and sound clips, and where they are looked up.
+// Where the pictures and sound clips that asset ids name are looked up.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/core/asset_ids.h"
+
 namespace hotel {
-
-struct SpriteId {
-    std::string id;
-    bool empty() const { return id.empty(); }
-    bool operator==(const SpriteId&) const = default;
-};
-
-struct ClipId {
-    std::string id;
-    bool empty() const { return id.empty(); }
-    bool operator==(const ClipId&) const = default;
-};
 
 // Answers whether an asset id names a file that exists; scene loads refuse ids that do not.
 class AssetCatalog {

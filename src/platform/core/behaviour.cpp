@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/event_system.h"
 #include "platform/core/registry.h"
 
 namespace hotel {

@@ -3,15 +3,33 @@
 #include <algorithm>
 #include <cassert>
 #include <fstream>
+#include <map>
+#include <mutex>
 
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "platform/core/assets.h"
+#include "platform/core/engine_config.h"
+#include "platform/core/event_system.h"
+#include "platform/core/input.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_reader.h"
+#include "platform/services/app_services.h"
+#include "platform/services/log.h"
+#include "platform/services/prefs.h"
+#include "platform/services/random.h"
 #include "platform/services/settings_file.h"
 
 namespace hotel {
+
+struct Engine::Private {
+    std::mutex postedMutex;
+    std::vector<std::function<void()>> posted;
+    std::function<void()> wake;
+    std::map<std::string, std::string> settings;
+    std::optional<std::filesystem::path> tempDir;
+};
 
 namespace {
 Engine* running = nullptr;
@@ -24,21 +42,26 @@ std::filesystem::path freshTempDir() {
 }
 }  // namespace
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)), events_(*this) {
+Engine::Engine(EngineConfig config)
+    : config_(std::make_unique<EngineConfig>(std::move(config))),
+      log_(std::make_unique<Log>()),
+      own_(std::make_unique<Private>()),
+      input_(std::make_unique<Input>()),
+      events_(std::make_unique<EventSystem>(*this)) {
     assert(!running && "one engine at a time");
     running = this;
-    log_.setEcho(config_.echoLog);
-    std::vector<std::filesystem::path> soundDirs = config_.generatedSounds;
-    soundDirs.push_back(config_.contentDir / "sounds");
-    assets_ = AssetCatalog({config_.contentDir / "art"}, soundDirs);
-    random_ = std::make_unique<Random>(config_.seed);
-    if (config_.makeApp) app_ = config_.makeApp(log_);
-    if (!app_) app_ = config_.app ? std::move(config_.app) : std::make_unique<RecordingAppServices>();
-    if (!config_.prefsFile) {
-        tempDir_ = freshTempDir();
-        config_.prefsFile = *tempDir_ / "prefs.json";
+    log_->setEcho(config_->echoLog);
+    std::vector<std::filesystem::path> soundDirs = config_->generatedSounds;
+    soundDirs.push_back(config_->contentDir / "sounds");
+    assets_ = std::make_unique<AssetCatalog>(std::vector<std::filesystem::path>{config_->contentDir / "art"}, soundDirs);
+    random_ = std::make_unique<Random>(config_->seed);
+    if (config_->makeApp) app_ = config_->makeApp(*log_);
+    if (!app_) app_ = config_->app ? std::move(config_->app) : std::make_unique<RecordingAppServices>();
+    if (!config_->prefsFile) {
+        own_->tempDir = freshTempDir();
+        config_->prefsFile = *own_->tempDir / "prefs.json";
     }
-    prefs_ = std::make_unique<Prefs>(*config_.prefsFile, log_);
+    prefs_ = std::make_unique<Prefs>(*config_->prefsFile, *log_);
     kept_ = std::make_unique<Scene>("kept", this);
     loadSettings();
     spriteSize = [](const SpriteId&) { return Vec2{100, 100}; };
@@ -46,13 +69,15 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), events_(*this)
 
 void Engine::loadSettings() {
     std::vector<std::string> errors;
-    readSettings(config_.contentDir / "settings.json", settings_, errors);
-    for (auto& e : errors) log_.error(e);
+    readSettings(config_->contentDir / "settings.json", own_->settings, errors);
+    for (auto& e : errors) log_->error(e);
 }
 
+void Engine::setSetting(const std::string& key, std::string value) { own_->settings[key] = std::move(value); }
+
 std::string Engine::setting(const std::string& key, const std::string& fallback) const {
-    auto it = settings_.find(key);
-    return it == settings_.end() ? fallback : it->second;
+    auto it = own_->settings.find(key);
+    return it == own_->settings.end() ? fallback : it->second;
 }
 
 Engine::~Engine() {
@@ -64,9 +89,9 @@ Engine::~Engine() {
     kept_.reset();
     // Last added first: a module may use one that was there before it (the ad network its overlay stack).
     while (!modules_.empty()) modules_.pop_back();
-    if (tempDir_) {
+    if (own_->tempDir) {
         std::error_code ec;
-        std::filesystem::remove_all(*tempDir_, ec);
+        std::filesystem::remove_all(*own_->tempDir, ec);
     }
     running = nullptr;
 }
@@ -81,9 +106,9 @@ bool Engine::exists() { return running != nullptr; }
 void Engine::reportFailure(const Component& target, const char* handler, const std::exception& e) {
     std::string where = target.object().path();
     if (auto* broken = dynamic_cast<const BrokenReference*>(&e))
-        log_.error(where + ": " + target.typeName() + "." + handler + " stopped: " + broken->what());
+        log_->error(where + ": " + target.typeName() + "." + handler + " stopped: " + broken->what());
     else
-        log_.error(where + ": " + target.typeName() + "." + handler + " stopped: " + e.what());
+        log_->error(where + ": " + target.typeName() + "." + handler + " stopped: " + e.what());
 }
 
 std::vector<SceneObject*> Engine::roots() const {
@@ -128,14 +153,14 @@ void Engine::step(double dt) {
     ++frame_;
     time_ += dt;
     dt_ = static_cast<float>(dt);
-    log_.setTime(time_);
+    log_->setTime(time_);
     runPosted();
-    input_.back_ = false;
-    auto input = input_.take();
+    input_->back_ = false;
+    auto input = input_->take();
     std::erase_if(input, [this](const InputEvent& e) {
         return std::any_of(modules_.begin(), modules_.end(), [&](auto& m) { return m->takeInput(e); });
     });
-    events_.process(input);
+    events_->process(input);
     runStarts();
     runFrames(dt_);
     runSequences();
@@ -146,31 +171,31 @@ void Engine::step(double dt) {
 
 void Engine::post(std::function<void()> fn) {
     {
-        std::lock_guard lock(postedMutex_);
-        posted_.push_back(std::move(fn));
+        std::lock_guard lock(own_->postedMutex);
+        own_->posted.push_back(std::move(fn));
     }
-    if (wake_) wake_();
+    if (own_->wake) own_->wake();
 }
 
-void Engine::setWakeHook(std::function<void()> wake) { wake_ = std::move(wake); }
+void Engine::setWakeHook(std::function<void()> wake) { own_->wake = std::move(wake); }
 
 void Engine::recordSound(SoundRecord sound) {
-    const std::size_t limit = config_.soundRecordLimit;
+    const std::size_t limit = config_->soundRecordLimit;
     if (limit == 0) return;
     if (sounds_.size() >= limit) {
         sounds_.pop_front();
         if (!std::exchange(soundsTrimmed_, true))
-            log_.info("sound record full: only the latest " + std::to_string(limit) + " sounds are kept");
+            log_->info("sound record full: only the latest " + std::to_string(limit) + " sounds are kept");
     }
     sounds_.push_back(std::move(sound));
 }
 
 double Engine::workDueIn() const {
     {
-        std::lock_guard lock(postedMutex_);
-        if (!posted_.empty()) return 0;
+        std::lock_guard lock(own_->postedMutex);
+        if (!own_->posted.empty()) return 0;
     }
-    if (pendingLoad_ || input_.hasQueued()) return 0;
+    if (pendingLoad_ || input_->hasQueued()) return 0;
     double due = kNoWork;
     for (auto& m : modules_) due = std::min(due, m->workDueIn());
     for (auto& d : delayed_)
@@ -188,14 +213,14 @@ double Engine::workDueIn() const {
 void Engine::runPosted() {
     std::vector<std::function<void()>> calls;
     {
-        std::lock_guard lock(postedMutex_);
-        calls.swap(posted_);
+        std::lock_guard lock(own_->postedMutex);
+        calls.swap(own_->posted);
     }
     for (auto& call : calls) {
         try {
             call();
         } catch (const std::exception& e) {
-            log_.error(std::string("posted call failed: ") + e.what());
+            log_->error(std::string("posted call failed: ") + e.what());
         }
     }
 }
@@ -231,12 +256,12 @@ void Engine::runFrames(float dt) {
 void Engine::runSequences() {
     constexpr double kTimeSlack = 1e-6;  // 60 frames of 1/60 s reach 1.0 despite rounding
     const auto inPlay = [this](const Behaviour& b) {
-        return b.attached() && (b.object().activeInTree() || events_.holds(b.object()));
+        return b.attached() && (b.object().activeInTree() || events_->holds(b.object()));
     };
     std::vector<Ref<Component>> list;
     for (auto* b : behaviours(false))
         if (!b->sequences_.empty()) list.emplace_back(b);
-    if (SceneObject* held = events_.held(); held && !held->activeInTree())
+    if (SceneObject* held = events_->held(); held && !held->activeInTree())
         for (auto& c : held->components())
             if (c->isBehaviour() && !static_cast<Behaviour*>(c.get())->sequences_.empty()) list.emplace_back(c.get());
     for (auto& ref : list) {
@@ -278,7 +303,7 @@ void Engine::endOfFrame() {
 std::vector<std::string> Engine::loadSceneNow(const std::string& name) {
     const SceneReader read = installedSceneReader();
     if (!read) return {"no scene reader is installed: scene '" + name + "' cannot be read"};
-    auto result = read(assets_, config_.contentDir / "scenes", name, *this);
+    auto result = read(*assets_, config_->contentDir / "scenes", name, *this);
     if (!result.scene) return result.errors;
     for (auto& m : modules_) m->beforeSceneChange();
     if (current_) {
@@ -289,7 +314,7 @@ std::vector<std::string> Engine::loadSceneNow(const std::string& name) {
     graveyard_.clear();
     current_ = std::move(result.scene);
     scenesLoaded_.push_back(name);
-    events_.setSelected(nullptr);
+    events_->setSelected(nullptr);
     std::vector<SceneObject*> fresh;
     for (auto& r : current_->roots()) fresh.push_back(r.get());
     for (auto* r : fresh) attachTree(*r);
@@ -300,8 +325,8 @@ std::vector<std::string> Engine::loadSceneNow(const std::string& name) {
 void Engine::finishLoad(const std::string& name) {
     auto errors = loadSceneNow(name);
     if (errors.empty()) return;
-    log_.error("scene '" + name + "' was not loaded:");
-    for (auto& e : errors) log_.error(e);
+    log_->error("scene '" + name + "' was not loaded:");
+    for (auto& e : errors) log_->error(e);
 }
 
 void Engine::attachTree(SceneObject& root) {

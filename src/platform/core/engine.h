@@ -2,42 +2,30 @@
 #pragma once
 
 #include <deque>
-#include <filesystem>
 #include <functional>
 #include <limits>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <vector>
 
-#include "platform/services/app_services.h"
-#include "platform/core/assets.h"
+#include "platform/core/asset_ids.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/engine_module.h"
-#include "platform/core/event_system.h"
-#include "platform/core/input.h"
-#include "platform/services/log.h"
-#include "platform/services/prefs.h"
-#include "platform/services/random.h"
 #include "platform/core/scene.h"
+#include "platform/core/view.h"
 
 namespace hotel {
 
-struct EngineConfig {
-    std::filesystem::path contentDir;                   // holds scenes/, art/, sounds/
-    std::vector<std::filesystem::path> generatedSounds;  // folders of clips rendered at build time
-    std::optional<std::uint64_t> seed;                  // random seed; none: seeded from the system
-    std::unique_ptr<AppServices> app;                   // none: a recording one (headless)
-    // Made with the engine's own log, for services that write to it (the desktop ones); wins over `app`.
-    std::function<std::unique_ptr<AppServices>(Log&)> makeApp;
-    std::optional<std::filesystem::path> prefsFile;     // none: a file in a fresh temporary folder
-    bool echoLog = true;
-    // Played sounds kept for tests and the state dump, the latest this many; 0: none (the window build).
-    std::size_t soundRecordLimit = 100000;
-};
+// Each service has its own header; a source includes those it uses.
+class AppServices;    // platform/services/app_services.h
+class AssetCatalog;   // platform/core/assets.h
+class EventSystem;    // platform/core/event_system.h
+class Input;          // platform/core/input.h
+class Log;            // platform/services/log.h
+class Prefs;          // platform/services/prefs.h
+class Random;         // platform/services/random.h
+struct EngineConfig;  // platform/core/engine_config.h
 
 // One sound request, as tests and the state dump see it.
 struct SoundRecord {
@@ -58,23 +46,23 @@ public:
     static bool exists();
 
     // Services.
-    Log& log() { return log_; }
+    Log& log() { return *log_; }
     Random& random() { return *random_; }
     Prefs& prefs() { return *prefs_; }
     AppServices& app() { return *app_; }
-    Input& input() { return input_; }
-    EventSystem& events() { return events_; }
+    Input& input() { return *input_; }
+    EventSystem& events() { return *events_; }
     Camera& camera() { return camera_; }
     Viewport& viewport() { return viewport_; }
-    const AssetCatalog& assets() const { return assets_; }
-    const std::filesystem::path& contentDir() const { return config_.contentDir; }
+    const AssetCatalog& assets() const { return *assets_; }
+    const EngineConfig& config() const { return *config_; }
     // Played sounds, oldest first (see EngineConfig::soundRecordLimit).
     const std::deque<SoundRecord>& sounds() const { return sounds_; }
     void recordSound(SoundRecord sound);
     // A text setting of the game from content/settings.json; `fallback` when it is absent.
     std::string setting(const std::string& key, const std::string& fallback = "") const;
     // Changes a text setting for the rest of the run (tests try both values of a switch).
-    void setSetting(const std::string& key, std::string value) { settings_[key] = std::move(value); }
+    void setSetting(const std::string& key, std::string value);
     // Native size of a picture in reference pixels; the drawing back end installs the real answer.
     std::function<Vec2(const SpriteId&)> spriteSize;
 
@@ -170,24 +158,24 @@ private:
 
     void runPosted();
 
-    EngineConfig config_;
-    Log log_;
-    mutable std::mutex postedMutex_;
-    std::vector<std::function<void()>> posted_;
-    std::function<void()> wake_;
+    // What only the engine's own source needs to see: the posted calls and their lock, the settings,
+    // the temporary folder.
+    struct Private;
+
+    std::unique_ptr<EngineConfig> config_;
+    std::unique_ptr<Log> log_;
+    std::unique_ptr<Private> own_;
     std::uint64_t changes_ = 0;
     bool soundsTrimmed_ = false;
-    AssetCatalog assets_;
+    std::unique_ptr<AssetCatalog> assets_;
     std::unique_ptr<Random> random_;
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<AppServices> app_;
-    std::optional<std::filesystem::path> tempDir_;
-    Input input_;
+    std::unique_ptr<Input> input_;
     Camera camera_;
     Viewport viewport_;
-    EventSystem events_;
+    std::unique_ptr<EventSystem> events_;
     std::deque<SoundRecord> sounds_;
-    std::map<std::string, std::string> settings_;
 
     double time_ = 0;
     std::uint64_t frame_ = 0;

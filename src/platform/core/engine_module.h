@@ -5,9 +5,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/core/input.h"
-
 namespace hotel {
+
+struct InputEvent;  // platform/core/input.h
 
 class EngineModule {
 public:

@@ -2,6 +2,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/engine.h"
+#include "platform/core/input.h"
 #include "platform/core/press_handler.h"
 #include "platform/core/registry.h"
 

@@ -1,7 +1,6 @@
 // Small value types of the 2D world: vectors, colours, rectangles and affine transforms.
 #pragma once
 
-#include <algorithm>
 #include <cmath>
 
 namespace hotel {
@@ -41,7 +40,7 @@ struct Rect {
     Vec2 centre() const { return (min + max) * 0.5f; }
     bool contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
     Rect united(const Rect& o) const {
-        return {{std::min(min.x, o.min.x), std::min(min.y, o.min.y)}, {std::max(max.x, o.max.x), std::max(max.y, o.max.y)}};
+        return {{std::fmin(min.x, o.min.x), std::fmin(min.y, o.min.y)}, {std::fmax(max.x, o.max.x), std::fmax(max.y, o.max.y)}};
     }
 };
 

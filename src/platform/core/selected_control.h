@@ -3,14 +3,9 @@
 
 #include <string>
 
-#include "platform/core/engine.h"
-
 namespace hotel {
 
 // True when the engine's selected control is named exactly `name` (case-sensitive); false when none is.
-inline bool selectedIs(const std::string& name) {
-    const SceneObject* s = Engine::current().events().selected();
-    return s && s->name() == name;
-}
+bool selectedIs(const std::string& name);
 
 }  // namespace hotel

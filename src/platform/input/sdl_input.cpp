@@ -1,3 +1,4 @@
+#include "platform/core/input.h"
 #include "platform/input/sdl_input.h"
 
 namespace hotel {

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/core/assets.h"
+#include "platform/core/asset_ids.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 

@@ -10,9 +10,11 @@
 #include <box2d/box2d.h>
 
 #include "platform/core/engine.h"
+#include "platform/core/engine_config.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
 #include "platform/core/registry.h"
+#include "platform/services/log.h"
 
 namespace hotel {
 
@@ -117,7 +119,7 @@ struct PhysicsWorld::Box2D : b2ContactListener, b2ContactFilter {
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), box2d_(std::make_unique<Box2D>(*this)) {
     std::vector<std::string> errors;
-    layers_ = LayerTable::load(engine.contentDir() / "physics.json", errors);
+    layers_ = LayerTable::load(engine.config().contentDir / "physics.json", errors);
     for (auto& e : errors) engine.log().error(e);
 }
 

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include "platform/core/engine.h"
+#include "platform/core/input.h"
 #include "platform/render/draw_geometry.h"
 #include "platform/render/text_cache.h"
 

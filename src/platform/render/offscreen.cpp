@@ -4,6 +4,8 @@
 
 #include <stb_image_write.h>
 
+#include "platform/core/assets.h"
+#include "platform/services/log.h"
 #include "platform/services/whole_file.h"
 
 namespace hotel {

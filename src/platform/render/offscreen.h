@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/assets.h"
 #include "platform/render/renderer.h"
 
 namespace hotel {

@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/assets.h"
 #include "platform/render/pixel_file.h"
 #include "platform/render/raster.h"
+#include "platform/services/log.h"
 
 namespace hotel {
 

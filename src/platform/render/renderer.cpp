@@ -14,6 +14,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/services/log.h"
+#include "platform/core/assets.h"
 
 namespace hotel {
 

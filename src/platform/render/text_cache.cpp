@@ -1,4 +1,5 @@
 #include "platform/render/text_cache.h"
+#include "platform/services/log.h"
 
 #include <algorithm>
 #include <climits>

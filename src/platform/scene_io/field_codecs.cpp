@@ -7,6 +7,8 @@
 #include "platform/scene_io/picture_file.h"
 #include "platform/services/content_file.h"
 #include "platform/scene_io/field_json.h"
+#include "platform/services/log.h"
+#include "platform/core/assets.h"
 
 namespace hotel {
 

@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/assets.h"
-
 namespace hotel {
 
+class AssetCatalog;
 class SceneObject;
 
 class LoadContext {

@@ -1,3 +1,4 @@
+#include "platform/core/assets.h"
 #include "platform/scene_io/picture_file.h"
 
 #include <algorithm>

@@ -13,7 +13,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/core/assets.h"
+#include "platform/core/asset_ids.h"
 #include "platform/core/component.h"
 #include "platform/core/event_list.h"
 #include "platform/core/math.h"

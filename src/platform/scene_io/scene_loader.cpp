@@ -19,6 +19,7 @@
 #include "platform/scene_io/layer_names.h"
 #include "platform/scene_io/load_context.h"
 #include "platform/core/registry.h"
+#include "platform/core/assets.h"
 
 namespace hotel {
 

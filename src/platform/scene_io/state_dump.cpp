@@ -3,6 +3,10 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/core/event_system.h"
+#include "platform/services/app_services.h"
+#include "platform/services/log.h"
+#include "platform/services/prefs.h"
 
 namespace hotel {
 

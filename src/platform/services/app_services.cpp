@@ -1,6 +1,7 @@
 // The desktop app services: SDL for links, getifaddrs for reachability; in the browser a new tab for links
 // and the browser's own word on being online.
 #include "platform/services/app_services.h"
+#include "platform/services/log.h"
 
 #include <SDL.h>
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/services/guarded_read.h"
+#include "platform/services/log.h"
 #include "platform/services/whole_file.h"
 
 namespace hotel {

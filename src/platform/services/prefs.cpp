@@ -1,4 +1,5 @@
 // Stored preferences: loading, and saving them whole (kept_file.h).
+#include "platform/services/log.h"
 #include "platform/services/prefs.h"
 
 #include <SDL.h>

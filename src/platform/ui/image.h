@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/core/assets.h"
+#include "platform/core/asset_ids.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/input.h"
 #include "platform/scene_io/reflect.h"
 
 namespace hotel {
