@@ -9,6 +9,7 @@
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "play/character.h"
 #include "scene_flow/restaurant.h"
 #include "support/harness.h"
@@ -304,7 +305,7 @@ TEST(Drag, HoldsTheCharacterInsideThePlayRectangle) {
 // A point of a guest's standing figure where no thing stands in front of it, from the head down.
 Vec2 gripOf(Harness& h, const std::string& guestName) {
     SceneObject& guest = h.find(guestName);
-    const auto figure = *guest.child(0).get<Image>()->worldBounds();
+    const auto figure = *guest.child(0).get<RectTransform>()->worldBounds();
     for (float y = figure.max.y - 0.2f; y > figure.min.y; y -= 0.1f) {
         const SceneObject* hit = h->events().hitTest({figure.centre().x, y});
         if (hit && (hit == &guest || guest.isAncestorOf(*hit))) return {figure.centre().x, y};

@@ -393,7 +393,7 @@ protected:
 
 TEST_P(Playing, TheCharacterPlaysForFourSecondsAndTheInstrumentComesBack) {
     SceneObject& man = guestOnTheToilet();
-    SceneObject& item = h.find(in.name);
+    SceneObject& item = h.find(std::string("dropLayer/") + in.name);  // not the figure named so
     const Vec2 home = item.localPosition();
     double began = -1;
     carry(h, in.name, man.worldPosition(), [&] {
@@ -422,7 +422,7 @@ TEST_P(Playing, TheCharacterPlaysForFourSecondsAndTheInstrumentComesBack) {
 // nor the guest playing for good.
 TEST_P(Playing, LeavingTheRoomWhileItPlaysStillGivesItBack) {
     SceneObject& man = guestOnTheToilet();
-    SceneObject& item = h.find(in.name);
+    SceneObject& item = h.find(std::string("dropLayer/") + in.name);  // not the figure named so
     carry(h, in.name, man.worldPosition());
     ASSERT_TRUE(man.child(in.figure).activeSelf());
     h.press("roombtn");
@@ -434,8 +434,9 @@ TEST_P(Playing, LeavingTheRoomWhileItPlaysStillGivesItBack) {
     EXPECT_TRUE(h.errors().empty()) << h.errors().front();
 }
 
-// With childFixes a player shows as one guest: the pictures of the pose it stood or sat in are put away
-// while the playing figure shows, and come back after; off, both show, as the rules have it.
+// With childFixes a player shows as one guest, standing or seated as it was: the pictures of the pose it
+// stood or sat in are put away while the playing figure shows, and come back after; off, both show, as the
+// rules have it.
 TEST(Player, ShowsOnceWhileItPlaysStandingOrSitting) {
     struct Case {
         const char* where;
@@ -459,15 +460,58 @@ TEST(Player, ShowsOnceWhileItPlaysStandingOrSitting) {
         h.dragTo("dropLayer/guitar", toReference(man.worldPosition()), 0.5);  // not the figure named so
         ASSERT_TRUE(man.child(7).activeSelf()) << "the guest never played";
         const bool fixes = std::string(c.fixes) == "on";
+        // The standing figure's body and arms are pieces of it, the sitting figure's arms its own picture.
         const auto shows = [&](std::size_t figure) {
-            return man.child(figure).activeSelf() && man.child(figure).get<Image>()->enabled();
+            const SceneObject& pose = man.child(figure);
+            const SceneObject& picture = figure == 0 ? *pose.findChild("body") : pose;
+            return pose.activeSelf() && picture.get<Image>()->enabled();
         };
         for (std::size_t figure : {0u, 1u, 2u}) EXPECT_EQ(shows(figure), !fixes && figure == c.pose);
         EXPECT_TRUE(man.child(c.pose).activeSelf());  // only its pictures are put away: its feet still land
+        // It plays seated where it sat, in the body (and the clothes) of the figure it showed.
+        const bool seated = fixes && c.pose == 1;
+        SceneObject& player = *man.child(7).findChild(seated ? "seated" : "standing");
+        EXPECT_TRUE(player.activeInTree());
+        EXPECT_FALSE(man.child(7).findChild(seated ? "standing" : "seated")->activeSelf());
+        if (fixes) {
+            EXPECT_EQ(player.findChild(seated ? "lap" : "body")->get<Image>()->sprite().id,
+                      seated ? "man1_sit" : "man1_stand");
+        }
         h.advance(ApplicatorListener::kPlaySeconds + 0.1);
         EXPECT_FALSE(man.child(7).activeSelf());
         for (std::size_t figure : {0u, 1u, 2u}) EXPECT_EQ(shows(figure), figure == c.pose);
     }
+}
+
+// What a guest wears stays on while it plays: dressed in room 3 and seated on the toilet, it plays seated
+// in its hat and its dress, where its sitting figure wears them.
+TEST(Player, WearsWhatTheGuestWears) {
+    Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
+    walkTo(h, Place::Room3);
+    placeCharacter(h, "woman1", -8.5f);
+    h.drag("slotWomanCap/garment", "woman1/stand/cap", 0.4);
+    h.advance(2.5);
+    h.drag("slotWomanDress2/garment", "woman1/stand/femaledress", 0.4);
+    h.advance(2.5);
+    SceneObject& woman = h.find("woman1");
+    h.dragTo("woman1", toReference({-6.0f, -0.5f}), 0.3);
+    h.advance(1.5);
+    ASSERT_TRUE(woman.child(1).activeSelf()) << "seated on the toilet";
+    h.dragTo("dropLayer/guitar", toReference(woman.worldPosition()), 0.5);
+    ASSERT_TRUE(woman.child(7).activeSelf()) << "the guest never played";
+    for (const char* piece : {"cap", "dress", "lap"}) {
+        SCOPED_TRACE(piece);
+        const SceneObject& worn = *h.find("woman1/sit").findChild(piece);
+        const SceneObject& shown = *h.find("woman1/guitar/seated").findChild(piece);
+        EXPECT_TRUE(shown.activeInTree());
+        EXPECT_TRUE(shown.get<Image>()->enabled());
+        EXPECT_EQ(shown.get<Image>()->sprite(), worn.get<Image>()->sprite());
+        EXPECT_NEAR(shown.worldPosition().x, worn.worldPosition().x, 1e-3f);
+        EXPECT_NEAR(shown.worldPosition().y, worn.worldPosition().y, 1e-3f);
+    }
+    EXPECT_EQ(h.find("woman1/guitar/seated/cap").get<Image>()->sprite().id, "cap_woman");
+    EXPECT_EQ(h.find("woman1/guitar/seated/dress").get<Image>()->sprite().id, "dress_woman_1");
 }
 
 // Room 3, as a child plays it: a guest let go on the sofa sits there; the instrument is dragged straight

@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "play/character.h"
 #include "scene_flow/restaurant.h"
 #include "support/harness.h"
@@ -127,7 +128,9 @@ TEST(Figures, ChildrenAreSmallerThanGrownUpsInEveryPose) {
         SceneObject& f = g.child(static_cast<std::size_t>(figure));
         const bool was = f.activeSelf();
         f.setActive(true);
-        const float tall = f.get<Image>()->worldBounds()->size().y;
+        // A figure is measured by its frame; a player standing, in the frame it plays in.
+        const SceneObject& shown = figure >= 6 ? *f.findChild("standing") : f;
+        const float tall = shown.get<RectTransform>()->worldBounds()->size().y;
         f.setActive(was);
         return tall;
     };

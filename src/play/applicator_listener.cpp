@@ -14,6 +14,7 @@
 #include "platform/ui/image.h"
 #include "play/figures.h"
 #include "play/follow_finger.h"
+#include "play/player_figure.h"
 #include "scene_flow/child_fixes.h"
 #include "scene_flow/restaurant.h"
 
@@ -140,7 +141,10 @@ bool ApplicatorListener::playsNothing(const SceneObject& character) {
 void ApplicatorListener::playInstrument(SceneObject& character, std::size_t figure,
                                         Sequence (*giveBackLater)(Ref<ApplicatorListener>)) {
     character.child(figure).setActive(true);
-    if (childFixes()) hidePose(character);
+    if (childFixes()) {
+        playInThePose(character, character.child(figure));
+        hidePose(character);
+    }
     obj.reset(&character);
     imageOf(object())->setEnabled(false);
     boxOf(object())->setEnabled(false);
@@ -161,8 +165,9 @@ void ApplicatorListener::giveBack(std::size_t figure) {
     if (childFixes()) showPose();
 }
 
-// The playing figure is the whole guest with its instrument: the pictures of its standing, sitting and
-// lying figures (and what they wear) are put away while it plays. Only pictures: the feet, hands and lips
+// The playing figure is the whole guest with its instrument, standing or seated as it was and dressed as
+// it was: the pictures of its standing, sitting and lying figures (and what they wear) are put away while
+// it plays. Only pictures: the feet, hands and lips
 // go on working, so a guest that plays while it falls still lands on a stage or a floor.
 void ApplicatorListener::hidePose(SceneObject& character) {
     hiddenPictures_.clear();
