@@ -166,25 +166,33 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"boundary", Place::Pool, "boundary", 0, "dropLayer", BodyType::Dynamic, "", 5.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A child lets go of a guest over the middle of the seat's picture, below the top of the seat, where the
-// guest already overlaps the seat's collider: with childFixes it sits on the seat's top; off, it sits
-// sunk where it was let go, as the rules have it (the re-parenting keeps its place).
+// A child lets go of a guest over the middle of the seat's picture (a sofa, a chair, the pirate ride),
+// below the top of the seat, where the guest already overlaps the seat's collider: with childFixes it sits
+// on the seat's top; off, it sits sunk where it was let go, as the rules have it (the re-parenting keeps
+// its place).
 TEST(Seats, AGuestLetGoLowOverASeatSitsOnItsTop) {
-    for (const char* seat : {"sofa", "chair"})
+    struct Case {
+        const char* seat;
+        Place place;
+        const char* parent;  // the guest's parent once it sits
+    };
+    for (const Case c : {Case{"sofa", Place::Cafe, "sofa"}, Case{"chair", Place::Cafe, "chair"},
+                         Case{"pirate", Place::Pool, "seat"}})
         for (const bool fixes : {true, false}) {
-            SCOPED_TRACE(std::string(seat) + (fixes ? ", childFixes on" : ", childFixes off"));
+            SCOPED_TRACE(std::string(c.seat) + (fixes ? ", childFixes on" : ", childFixes off"));
             Harness h("RestaurantScene");
             h->setSetting("childFixes", fixes ? "on" : "off");
             h.advance(kHotelLoading);
-            walkTo(h, Place::Cafe);
+            walkTo(h, c.place);
             h.press("characterButton");
             h.advance(0.4);
-            h.drag("boy1", seat, 0.5);  // to the middle of the seat's picture
-            h.advance(1.5);
+            h.drag("boy1", c.seat, 0.5);  // to the middle of the seat's picture
+            h.advance(0.1);  // before the pirate ride rocks far
             SceneObject& boy = h.find("boy1");
-            ASSERT_EQ(boy.parent()->name(), seat);
-            EXPECT_TRUE(figure(h, "boy1", 1).activeSelf());
-            const float top = boy.parent()->get<Collider>()->worldBounds()->max.y;
+            ASSERT_EQ(boy.parent()->name(), c.parent);
+            // Off, the pirate ride's guest stands in the water, stood up by the water's edge it was let go across.
+            EXPECT_EQ(figure(h, "boy1", 1).activeSelf(), fixes || std::string(c.seat) != "pirate");
+            const float top = h.find(c.seat).get<Collider>()->worldBounds()->max.y;
             const float bottom = boy.get<BoxCollider>()->worldBounds()->min.y;
             if (fixes)
                 EXPECT_NEAR(bottom, top, 0.05f);

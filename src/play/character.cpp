@@ -183,6 +183,9 @@ void Character::onContactBegin(const Contact& contact) {
         {By::Name, "benchCollider", nullptr, [](Self& s, SceneObject&) { s.showFigures(kSit); }},
         {By::Name, "boundary", nullptr,
          [](Self& s, SceneObject& t) {
+             // Let go across the water's edge onto the pirate ride, it sits on the ride: it is not stood up
+             // in the same step by the edge it has just been lifted out of.
+             if (childFixes() && s.body()->type() == BodyType::Static) return;
              s.showFigures(kStand);
              s.parentObj.reset(t.parent());
          }},
@@ -203,6 +206,7 @@ void Character::onContactBegin(const Contact& contact) {
          [](Self& s, SceneObject& t) {
              s.showFigures(kSit);
              playerOf(t)->play("pirate");
+             if (childFixes()) s.liftOnto(t);
              s.object().setParent(&t.child(0));
              s.body()->setType(BodyType::Static);
          }},
@@ -254,7 +258,7 @@ void Character::sitOn(SceneObject& seat) {
 }
 
 // A finger may let go of a guest low over a seat, already sunk into it: held there, it would sit below
-// the seat, on the floor in front of it. It sits on the seat's top instead.
+// the seat, on the floor (or in the water) in front of it. It sits on the seat's top instead.
 void Character::liftOnto(const SceneObject& seat) {
     const auto* seatCollider = seat.get<Collider>();
     const auto* own = object().get<BoxCollider>();
