@@ -21,6 +21,7 @@
 #include "app/window_play.h"
 #include "platform/core/engine.h"
 #include "platform/scene_io/state_dump.h"
+#include "platform/services/log.h"
 #include "pileup.h"
 
 namespace hotel {
