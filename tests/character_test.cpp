@@ -17,6 +17,7 @@
 using namespace hotel;
 using hotel::test::Harness;
 using hotel::test::kHotelLoading;
+using hotel::test::toReference;
 
 namespace {
 
@@ -50,8 +51,6 @@ void walkTo(Harness& h, Place place) {
         }
     }
 }
-
-Vec2 toReference(Vec2 world) { return {(world.x + 10) * kPixelsPerUnit, (5 - world.y) * kPixelsPerUnit}; }
 
 // Opens the grid when needed, drags the character there to just above the target's collider and lets go;
 // over its middle, or over world x `atX` where the target shares its width with something higher.

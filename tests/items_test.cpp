@@ -19,6 +19,7 @@
 using namespace hotel;
 using hotel::test::Harness;
 using hotel::test::kHotelLoading;
+using hotel::test::toReference;
 
 namespace {
 
@@ -38,7 +39,6 @@ void walkTo(Harness& h, Place place) {
     go("room" + n);
 }
 
-Vec2 toReference(Vec2 world) { return {(world.x + 10) * kPixelsPerUnit, (5 - world.y) * kPixelsPerUnit}; }
 Vec2 topOf(Harness& h, const std::string& path) {
     auto bounds = h.tryFind(path, true)->get<Collider>()->worldBounds();
     return {bounds->centre().x, bounds->max.y};

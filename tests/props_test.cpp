@@ -16,10 +16,9 @@
 using namespace hotel;
 using hotel::test::Harness;
 using hotel::test::kHotelLoading;
+using hotel::test::toReference;
 
 namespace {
-
-Vec2 toReference(Vec2 world) { return {(world.x + 10) * kPixelsPerUnit, (5 - world.y) * kPixelsPerUnit}; }
 
 // Takes a character from the open grid and lets go of it at a world point.
 void dropAt(Harness& h, const std::string& character, Vec2 world) {

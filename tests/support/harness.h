@@ -9,6 +9,7 @@
 #include "app/engine_setup.h"
 #include "app/headless_run.h"
 #include "platform/core/engine.h"
+#include "platform/core/math.h"
 
 namespace hotel::test {
 
@@ -16,6 +17,9 @@ namespace hotel::test {
 constexpr double kMenuLoading = 1.1;
 // The hotel's loading card takes every touch for its 2.5 s: whatever presses things in the hotel waits it out.
 constexpr double kHotelLoading = 2.5;
+
+// Where a finger touches a point of the world: reference pixels, y down, from the world's units, y up.
+inline Vec2 toReference(Vec2 world) { return {(world.x + 10) * kPixelsPerUnit, (5 - world.y) * kPixelsPerUnit}; }
 
 // tests/fixtures/content: small scenes made to show one engine rule each.
 std::filesystem::path fixtureContent();
