@@ -13,44 +13,16 @@
 #include "play/character.h"
 #include "scene_flow/restaurant.h"
 #include "support/harness.h"
+#include "support/walk.h"
 
 using namespace hotel;
 using hotel::test::Harness;
+using hotel::test::Place;
+using hotel::test::walkTo;
 using hotel::test::kHotelLoading;
 using hotel::test::toReference;
 
 namespace {
-
-enum class Place { Reception, Cafe, Corridor, Room1, Room2, Pool };
-
-void walkTo(Harness& h, Place place) {
-    auto go = [&](const std::string& control) {
-        h.press(control);
-        h.advance(1.0);
-    };
-    switch (place) {
-        case Place::Reception: break;
-        case Place::Cafe: go("upStairsButton"); break;
-        case Place::Pool:
-            go("poolButton");
-            h.advance(1.1);
-            h.back();  // the interstitial that the pool shows a second after it opens
-            break;
-        case Place::Corridor:
-            go("upStairsButton");
-            go("corridorButton");
-            break;
-        case Place::Room1:
-        case Place::Room2: {
-            go("upStairsButton");
-            go("corridorButton");
-            const std::string n = place == Place::Room1 ? "1" : "2";
-            h.press("door" + n + "Button");
-            go("room" + n);
-            break;
-        }
-    }
-}
 
 // Opens the grid when needed, drags the character there to just above the target's collider and lets go;
 // over its middle, or over world x `atX` where the target shares its width with something higher.
@@ -620,7 +592,7 @@ TEST_P(LiftHome, AGuestDroppedOnItGoesToItsSlotInTheGrid) {
 }
 
 std::string placeName(const ::testing::TestParamInfo<Place>& info) {
-    static const char* const names[] = {"reception", "cafe", "corridor", "room1", "room2", "pool"};
+    static const char* const names[] = {"reception", "cafe", "corridor", "room1", "room2", "room3", "pool"};
     return names[static_cast<int>(info.param)];
 }
 

@@ -11,25 +11,23 @@
 #include "play/dress_holder.h"
 #include "scene_flow/restaurant.h"
 #include "support/harness.h"
+#include "support/walk.h"
 
 using namespace hotel;
 using hotel::test::Harness;
+using hotel::test::Place;
+using hotel::test::walkTo;
 using hotel::test::kHotelLoading;
 
 namespace {
 
 // The way from the reception to the place that holds a wardrobe.
-void walkTo(Harness& h, const std::string& panel) {
-    auto go = [&](const std::string& control) {
-        h.press(control);
-        h.advance(1.1);
-    };
-    go("upStairsButton");
-    go("corridorButton");
-    if (panel == "panel3") return;
-    const std::string room = panel == "panel4" ? "1" : panel == "panel5" ? "2" : "3";
-    h.press("door" + room + "Button");
-    go("room" + room);
+void walkToWardrobe(Harness& h, const std::string& panel) {
+    const Place place = panel == "panel3"   ? Place::Corridor
+                        : panel == "panel4" ? Place::Room1
+                        : panel == "panel5" ? Place::Room2
+                                            : Place::Room3;
+    walkTo(h, place, 1.1);
 }
 
 void openGrid(Harness& h) {
@@ -85,7 +83,7 @@ TEST_P(Dressing, ThePieceTakesTheGarmentAndTheGarmentGoesHome) {
     const Garment& g = GetParam();
     Harness h("RestaurantScene");
     h.advance(kHotelLoading);
-    walkTo(h, g.panel);
+    walkToWardrobe(h, g.panel);
     openGrid(h);
     const std::string slot = slotPath(g), garment = slot + "/garment";
     const SpriteId picture = spriteOf(h, slot);
@@ -121,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, Dressing, testing::ValuesIn(kGarments),
 TEST(Dressing, AGarmentOnTheWrongPieceStaysWhereTheFingerLeftIt) {
     Harness h("RestaurantScene");
     h.advance(kHotelLoading);
-    walkTo(h, "panel4");
+    walkToWardrobe(h, "panel4");
     openGrid(h);
     const std::string slot = "panel4/dropLayer/wardrobe/slotBoyDress3";
     SceneObject& item = h.find(slot + "/garment");
@@ -139,7 +137,7 @@ TEST(Dressing, AGarmentOnTheWrongPieceStaysWhereTheFingerLeftIt) {
 TEST(Dressing, AGarmentRestsTwoSecondsInItsSlotThenCanBeTakenAgain) {
     Harness h("RestaurantScene");
     h.advance(kHotelLoading);
-    walkTo(h, "panel4");
+    walkToWardrobe(h, "panel4");
     openGrid(h);
     const std::string slot = "panel4/dropLayer/wardrobe/slotBoyDress1", garment = slot + "/garment";
     SceneObject& item = h.find(garment);
@@ -157,7 +155,7 @@ TEST(Dressing, AGarmentRestsTwoSecondsInItsSlotThenCanBeTakenAgain) {
 TEST(Dressing, TheRestEndsEvenWhenThePlaceIsLeftDuringIt) {
     Harness h("RestaurantScene");
     h.advance(kHotelLoading);
-    walkTo(h, "panel4");
+    walkToWardrobe(h, "panel4");
     openGrid(h);
     const std::string garment = "panel4/dropLayer/wardrobe/slotBoyCap/garment";
     h.drag(garment, "boy1/stand/cap", 0.3);
@@ -170,7 +168,7 @@ TEST(Dressing, TheRestEndsEvenWhenThePlaceIsLeftDuringIt) {
 TEST(Dressing, ACapStaysOnThroughARoomDoor) {
     Harness h("RestaurantScene");
     h.advance(kHotelLoading);
-    walkTo(h, "panel3");
+    walkToWardrobe(h, "panel3");
     h.press("door1Button");
     h.advance(0.2);
     openGrid(h);
@@ -193,7 +191,7 @@ TEST(Dressing, ACapStaysOnThroughARoomDoor) {
 TEST(Dressing, ANumberPastItsCatalogueLeavesTheSittingFigureAndSaysWhich) {
     Harness h("RestaurantScene");
     h.advance(kHotelLoading);
-    walkTo(h, "panel4");
+    walkToWardrobe(h, "panel4");
     openGrid(h);
     restaurant::Instance()->dressboy.resize(2);  // a catalogue cut short at run time
     const std::string garment = "panel4/dropLayer/wardrobe/slotBoyDress3/garment";
@@ -211,7 +209,7 @@ TEST(Dressing, ANumberPastItsCatalogueLeavesTheSittingFigureAndSaysWhich) {
 TEST(Dressing, NumbersOutsideTheRowLeaveTheSittingFigure) {
     Harness h("RestaurantScene");
     h.advance(kHotelLoading);
-    walkTo(h, "panel5");
+    walkToWardrobe(h, "panel5");
     openGrid(h);
     // girls' shoes run to 3 and dresses from 1: neither 4 nor 0 names a sitting picture
     h.find("slotGirlShoes1/garment").get<DressHolder>()->dress = 4;

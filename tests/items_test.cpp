@@ -15,29 +15,16 @@
 #include "play/applicator_listener.h"
 #include "scene_flow/restaurant.h"
 #include "support/harness.h"
+#include "support/walk.h"
 
 using namespace hotel;
 using hotel::test::Harness;
+using hotel::test::Place;
+using hotel::test::walkTo;
 using hotel::test::kHotelLoading;
 using hotel::test::toReference;
 
 namespace {
-
-enum class Place { Reception, Cafe, Room1, Room2, Room3 };
-
-void walkTo(Harness& h, Place place) {
-    auto go = [&](const std::string& control) {
-        h.press(control);
-        h.advance(1.0);
-    };
-    if (place == Place::Reception) return;
-    go("upStairsButton");
-    if (place == Place::Cafe) return;
-    go("corridorButton");
-    const std::string n = place == Place::Room1 ? "1" : place == Place::Room2 ? "2" : "3";
-    h.press("door" + n + "Button");
-    go("room" + n);
-}
 
 Vec2 topOf(Harness& h, const std::string& path) {
     auto bounds = h.tryFind(path, true)->get<Collider>()->worldBounds();

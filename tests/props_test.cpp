@@ -12,9 +12,12 @@
 #include "play/pendulum_script.h"
 #include "play/triggerfloor.h"
 #include "support/harness.h"
+#include "support/walk.h"
 
 using namespace hotel;
 using hotel::test::Harness;
+using hotel::test::Place;
+using hotel::test::walkTo;
 using hotel::test::kHotelLoading;
 using hotel::test::toReference;
 
@@ -44,12 +47,7 @@ bool until(Harness& h, double seconds, F done) {
 }
 
 // The corridor's floor is bare from wall to wall.
-void walkToCorridor(Harness& h) {
-    for (const char* control : {"upStairsButton", "corridorButton"}) {
-        h.press(control);
-        h.advance(1.1);
-    }
-}
+void walkToCorridor(Harness& h) { walkTo(h, Place::Corridor, 1.1); }
 constexpr Vec2 kOpenFloor{-3.5f, 0.0f};
 
 class Props : public testing::Test {

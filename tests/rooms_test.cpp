@@ -7,9 +7,12 @@
 #include "platform/ui/image.h"
 #include "scene_flow/restaurant.h"
 #include "support/harness.h"
+#include "support/walk.h"
 
 using namespace hotel;
 using hotel::test::Harness;
+using hotel::test::Place;
+using hotel::test::walkTo;
 using hotel::test::kHotelLoading;
 
 namespace {
@@ -21,10 +24,7 @@ bool shown(Harness& h, const char* panel) { return h.find(std::string("Hotel/") 
 
 // From the reception up the stairs, through the cafe, into the corridor.
 void walkToCorridor(Harness& h) {
-    h.press("upStairsButton");
-    h.advance(1.0);
-    h.press("corridorButton");
-    h.advance(1.0);
+    walkTo(h, Place::Corridor);
     ASSERT_TRUE(shown(h, "panel3"));
 }
 
