@@ -1,4 +1,6 @@
 // Characters on the real hotel scene: taken from the grid, dragged, released, and what they land on.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "platform/animation/animation_player.h"

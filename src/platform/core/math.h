@@ -1,8 +1,6 @@
 // Small value types of the 2D world: vectors, colours, rectangles and affine transforms.
 #pragma once
 
-#include <cmath>
-
 namespace hotel {
 
 constexpr float kPixelsPerUnit = 72.0f;  // 1440 x 720 reference pixels over a 20 x 10 unit world
@@ -17,7 +15,7 @@ struct Vec2 {
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
     constexpr bool operator==(const Vec2&) const = default;
-    float length() const { return std::hypot(x, y); }
+    float length() const;
 };
 
 constexpr Vec2 mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
@@ -39,20 +37,14 @@ struct Rect {
     Vec2 size() const { return max - min; }
     Vec2 centre() const { return (min + max) * 0.5f; }
     bool contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
-    Rect united(const Rect& o) const {
-        return {{std::fmin(min.x, o.min.x), std::fmin(min.y, o.min.y)}, {std::fmax(max.x, o.max.x), std::fmax(max.y, o.max.y)}};
-    }
+    Rect united(const Rect& o) const;
 };
 
 // 2x3 affine matrix: p' = (a c; b d) p + (tx, ty).
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
-    static Affine trs(Vec2 t, float degrees, Vec2 s) {
-        const float r = degrees * kPi / 180.0f;
-        const float cs = std::cos(r), sn = std::sin(r);
-        return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
-    }
+    static Affine trs(Vec2 t, float degrees, Vec2 s);
     Affine operator*(const Affine& o) const {
         return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
                 a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
@@ -68,11 +60,7 @@ struct Affine {
     }
 };
 
-inline float normaliseDegrees(float deg) {
-    float r = std::fmod(deg, 360.0f);
-    if (r > 180.0f) r -= 360.0f;
-    if (r <= -180.0f) r += 360.0f;
-    return r;
-}
+// An angle in (-180, 180].
+float normaliseDegrees(float deg);
 
 }  // namespace hotel
