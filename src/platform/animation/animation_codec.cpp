@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/copy_map.h"
 #include "platform/services/content_file.h"
 
 #include "platform/ui/image.h"
@@ -125,15 +126,17 @@ void loadTrack(const json& j, AnimationTrack& t, float& lastTime, LoadContext& c
         return ctx.error(ptr + "/target", "expected the path of an object below this one");
     t.targetPath = j.contains("target") ? j["target"].get<std::string>() : "";
     const std::string path = t.targetPath.empty() || t.targetPath == "." ? "." : "./" + t.targetPath;
-    ctx.link(ptr + "/target", path, holder, [&t](SceneObject& target, std::string& whyNot) {
-        if (needsImage(t.property) && !target.get<Image>()) {
-            whyNot = std::string("has no Image for a ") + propertyName(t.property) + " track";
+    const auto bindTrack = [](void* to, const void*, SceneObject& target, std::string& whyNot) {
+        auto& track = *static_cast<AnimationTrack*>(to);
+        if (needsImage(track.property) && !target.get<Image>()) {
+            whyNot = std::string("has no Image for a ") + propertyName(track.property) + " track";
             return false;
         }
-        t.target.reset(&target);
-        t.target.label("animation target");
+        track.target.reset(&target);
+        track.target.label("animation target");
         return true;
-    });
+    };
+    ctx.link(ptr + "/target", path, holder, {bindTrack, &t});
 }
 
 void loadState(const json& j, AnimationState& s, LoadContext& ctx, const std::string& ptr, SceneObject& holder) {

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "platform/core/assets.h"
+#include "platform/core/copy_map.h"
 #include "platform/core/engine_config.h"
 #include "platform/core/event_system.h"
 #include "platform/core/input.h"

@@ -1,6 +1,7 @@
 #include "platform/core/registry.h"
 
 #include <cassert>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -26,38 +27,48 @@ const MethodInfo* ComponentClass::method(std::string_view n) const {
     return nullptr;
 }
 
+struct Registry::Tables {
+    std::vector<std::unique_ptr<ComponentClass>> classes;
+    std::unordered_map<std::string, ComponentClass*> byName;
+    std::unordered_map<std::type_index, ComponentClass*> byType;
+};
+
 Registry& Registry::instance() {
     static Registry registry;
     return registry;
 }
 
+Registry::Registry() : tables_(std::make_unique<Tables>()) {}
+Registry::~Registry() = default;
+
 ComponentClass& Registry::add(ComponentClass c) {
-    assert(!byName_.count(c.name) && "component class registered twice");
-    classes_.push_back(std::make_unique<ComponentClass>(std::move(c)));
-    ComponentClass& added = *classes_.back();
-    byName_[added.name] = &added;
-    byType_[added.type] = &added;
+    assert(!tables_->byName.count(c.name) && "component class registered twice");
+    tables_->classes.push_back(std::make_unique<ComponentClass>(std::move(c)));
+    ComponentClass& added = *tables_->classes.back();
+    tables_->byName[added.name] = &added;
+    tables_->byType[added.type] = &added;
     return added;
 }
 
 const ComponentClass* Registry::find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
-    return it == byName_.end() ? nullptr : it->second;
+    auto it = tables_->byName.find(std::string(name));
+    return it == tables_->byName.end() ? nullptr : it->second;
 }
 
 const ComponentClass* Registry::find(std::type_index type) const {
-    auto it = byType_.find(type);
-    return it == byType_.end() ? nullptr : it->second;
+    auto it = tables_->byType.find(type);
+    return it == tables_->byType.end() ? nullptr : it->second;
 }
 
 std::vector<std::string> Registry::names() const {
     std::vector<std::string> out;
-    for (auto& c : classes_) out.push_back(c->name);
+    for (auto& c : tables_->classes) out.push_back(c->name);
     return out;
 }
 
 std::unique_ptr<Component> Registry::make(const ComponentClass& c) const {
     auto comp = c.make();
+    for (auto& f : c.fields) f.nameLinks(*comp);
     comp->class_ = &c;
     return comp;
 }

@@ -1,45 +1,89 @@
 // The table of component and behaviour classes by name: how to make one, its fields and its methods.
+// Its entries hold plain function pointers, so that a behaviour's source that fills one needs no
+// <functional>; the maps that find a class stay in registry.cpp.
 #pragma once
 
-#include <functional>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+
+#include "platform/core/scene_bounds.h"
 
 namespace hotel {
 
 class Component;
 class SceneObject;
 class LoadContext;
+struct CopyMap;  // platform/core/copy_map.h
 
-// Where a copied subtree's links that pointed inside the original now point.
-struct CopyMap {
-    std::unordered_map<const SceneObject*, SceneObject*> objects;
-    std::unordered_map<const Component*, Component*> components;
+// A pointer to a member of some class, kept as its bytes so that one table holds members of every class.
+// Only the class's own code reads it back, as the type it was made from.
+class MemberBytes {
+public:
+    MemberBytes() = default;
+    template <class P>
+    explicit MemberBytes(P member) {
+        static_assert(sizeof(P) <= sizeof(bytes_));
+        std::memcpy(bytes_, &member, sizeof(P));
+    }
+    template <class P>
+    P as() const {
+        P member;
+        std::memcpy(&member, bytes_, sizeof(P));
+        return member;
+    }
+
+private:
+    unsigned char bytes_[16] = {};
 };
 
 struct FieldInfo {
     std::string name;
+    const char* label = "";  // the same name, for the links the field holds (a broken one says it)
     bool sceneField = true;  // set by scene files and copied; false for run-time state, which is only shown
-    std::function<void(Component&, const nlohmann::json&, LoadContext&, const std::string& pointer)> load;
-    std::function<void(const Component&, nlohmann::json& out)> dump;
+
+    void load(Component& c, const nlohmann::json& j, LoadContext& ctx, const std::string& pointer) const {
+        steps->load(*this, c, j, ctx, pointer);
+    }
+    void dump(const Component& c, nlohmann::json& out) const { steps->dump(*this, c, out); }
     // The field's value as the state dump shows it.
     nlohmann::json value(const Component& c) const;
-    std::function<void(const Component& from, Component& to, const CopyMap&)> copy;
+    void copy(const Component& from, Component& to, const CopyMap& map) const { steps->copy(*this, from, to, map); }
+    // Names the links the field holds after it, on a freshly made component.
+    void nameLinks(Component& c) const { steps->nameLinks(*this, c); }
     // A content rule checked once the component's fields are loaded: empty when it holds, else the problem.
-    std::function<std::string(const Component&)> check;
+    bool hasCheck() const { return rule != nullptr; }
+    std::string check(const Component& c) const { return rule(*this, c); }
+
+    // What ClassBuilder fills in: the member, the steps of its kind of field, and the rule with its limits.
+    struct Steps {
+        void (*load)(const FieldInfo&, Component&, const nlohmann::json&, LoadContext&, const std::string&);
+        void (*dump)(const FieldInfo&, const Component&, nlohmann::json&);
+        void (*copy)(const FieldInfo&, const Component&, Component&, const CopyMap&);
+        void (*nameLinks)(const FieldInfo&, Component&);
+    };
+    MemberBytes member;
+    const Steps* steps = nullptr;
+    std::string (*rule)(const FieldInfo&, const Component&) = nullptr;
+    std::size_t atLeast = 0;
+    Range range{0, 0};
 };
 
 struct MethodInfo {
     std::string name;
     // Methods called with a text from the scene file (`"text"` of an event entry) take it here.
-    std::function<void(Component&, const std::string&)> call;
+    void call(Component& c, const std::string& text) const { invoke(*this, c, text); }
     bool takesText = false;
+
+    // What ClassBuilder fills in: the member function and the step that calls it.
+    MemberBytes method;
+    void (*invoke)(const MethodInfo&, Component&, const std::string&) = nullptr;
 };
 
 struct ComponentClass {
@@ -50,7 +94,7 @@ struct ComponentClass {
     bool handlesStay = false;
     // Set for a class of which an object holds at most one: why a second is refused.
     const char* onlyOne = nullptr;
-    std::function<std::unique_ptr<Component>()> make;
+    std::unique_ptr<Component> (*make)() = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 
@@ -62,19 +106,20 @@ class Registry {
 public:
     // The one table of the process, filled by static registrars before main.
     static Registry& instance();
+    Registry();
+    ~Registry();
 
     ComponentClass& add(ComponentClass c);
     const ComponentClass* find(std::string_view name) const;
     const ComponentClass* find(std::type_index type) const;
     std::vector<std::string> names() const;
 
-    // Makes a component of a registered class, tagged with its class.
+    // Makes a component of a registered class, tagged with its class, its links named after their fields.
     std::unique_ptr<Component> make(const ComponentClass& c) const;
 
 private:
-    std::vector<std::unique_ptr<ComponentClass>> classes_;
-    std::unordered_map<std::string, ComponentClass*> byName_;
-    std::unordered_map<std::type_index, ComponentClass*> byType_;
+    struct Tables;
+    std::unique_ptr<Tables> tables_;
 };
 
 }  // namespace hotel

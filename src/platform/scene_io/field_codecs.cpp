@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/core/behaviour.h"
+#include "platform/core/copy_map.h"
 #include "platform/core/engine.h"
 #include "platform/scene_io/picture_file.h"
 #include "platform/services/content_file.h"
@@ -46,7 +47,25 @@ void loadLink(const nlohmann::json& j, LoadContext& ctx, const std::string& ptr,
               LoadContext::Bind bind) {
     if (j.is_null()) return;
     if (!j.is_string()) return ctx.error(ptr, "expected an object path, got " + typeOf(j));
-    ctx.link(ptr, j.get<std::string>(), holder, std::move(bind));
+    ctx.link(ptr, j.get<std::string>(), holder, bind);
+}
+
+bool bindObject(void* ref, const void*, SceneObject& target, std::string&) {
+    auto& v = *static_cast<Ref<SceneObject>*>(ref);
+    const char* label = v.labelText();
+    v.reset(&target);
+    v.label(label);
+    return true;
+}
+
+SceneObject* copied(const CopyMap& map, SceneObject* target) {
+    auto it = map.objects.find(target);
+    return it != map.objects.end() ? it->second : target;
+}
+
+Component* copied(const CopyMap& map, Component* target) {
+    auto it = map.components.find(target);
+    return it != map.components.end() ? it->second : target;
 }
 
 void dumpPath(const SceneObject* target, nlohmann::json& out) {
@@ -200,16 +219,19 @@ void Codec<EventList>::load(const nlohmann::json& j, EventList& v, LoadContext& 
             continue;
         }
         if (hasText) call.text = e["text"].get<std::string>();
-        ctx.link(p + "/target", call.targetPath, holder, [&call, cls](SceneObject& target, std::string& whyNot) {
+        const auto bindCall = [](void* to, const void* with, SceneObject& target, std::string& whyNot) {
+            auto& call = *static_cast<EventCall*>(to);
+            auto& cls = *static_cast<const ComponentClass*>(with);
             for (auto& c : target.components())
-                if (dynamic_cast<Behaviour*>(c.get()) && std::type_index(typeid(*c)) == cls->type) {
+                if (dynamic_cast<Behaviour*>(c.get()) && std::type_index(typeid(*c)) == cls.type) {
                     call.target.reset(c.get());
                     call.target.label("click target");
                     return true;
                 }
-            whyNot = "has no " + cls->name;
+            whyNot = "has no " + cls.name;
             return false;
-        });
+        };
+        ctx.link(p + "/target", call.targetPath, holder, {bindCall, &call, cls});
     }
 }
 

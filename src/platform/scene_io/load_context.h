@@ -1,7 +1,6 @@
 // What a scene-file load carries along: the file being read, every problem found, and links to resolve.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,14 @@ class SceneObject;
 
 class LoadContext {
 public:
-    using Bind = std::function<bool(SceneObject& target, std::string& whyNot)>;
+    // Binds a link once its target is found: `to` points at what the link fills in (a Ref, an event entry),
+    // `with` at what the step needs besides; false, with the reason, when the target will not do.
+    struct Bind {
+        bool (*step)(void* to, const void* with, SceneObject& target, std::string& whyNot);
+        void* to;
+        const void* with = nullptr;
+        bool operator()(SceneObject& target, std::string& whyNot) const { return step(to, with, target, whyNot); }
+    };
 
     LoadContext(std::string file, const AssetCatalog& assets) : file_(std::move(file)), assets_(&assets) {}
 
@@ -34,7 +40,7 @@ public:
     // A link by path ("panel3/doors/door1" from the scene root, "./x" from the holder) bound once all
     // objects exist.
     void link(const std::string& pointer, std::string path, SceneObject& holder, Bind bind) {
-        links_.push_back({file_, pointer, std::move(path), &holder, std::move(bind)});
+        links_.push_back({file_, pointer, std::move(path), &holder, bind});
     }
     std::vector<PendingLink>& links() { return links_; }
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -18,10 +17,10 @@
 #include "platform/core/event_list.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/core/registry.h"
 #include "platform/core/scene_bounds.h"
 #include "platform/core/scene_object.h"
 #include "platform/scene_io/load_context.h"
-#include "platform/core/registry.h"
 
 namespace hotel {
 
@@ -61,6 +60,25 @@ const char* componentTypeName(std::type_index t);
 void loadLink(const nlohmann::json& j, LoadContext& ctx, const std::string& ptr, SceneObject& holder,
               LoadContext::Bind bind);
 void dumpPath(const SceneObject* target, nlohmann::json& out);
+// Where a copy's link to `target` points: its copy when the copy holds one, else the same target.
+SceneObject* copied(const CopyMap& map, SceneObject* target);
+Component* copied(const CopyMap& map, Component* target);
+bool bindObject(void* ref, const void*, SceneObject& target, std::string&);
+template <class C>
+bool bindComponent(void* ref, const void*, SceneObject& target, std::string& whyNot) {
+    C* c = nullptr;
+    for (auto& comp : target.components())
+        if ((c = dynamic_cast<C*>(comp.get()))) break;
+    if (!c) {
+        whyNot = "has no " + std::string(componentTypeName(typeid(C)));
+        return false;
+    }
+    auto& v = *static_cast<Ref<C>*>(ref);
+    const char* label = v.labelText();
+    v.reset(c);
+    v.label(label);
+    return true;
+}
 // Lists: the size of a JSON list (nothing, reported, when it is not one), its elements, and building one.
 std::optional<std::size_t> listSize(const nlohmann::json& j, LoadContext& ctx, const std::string& ptr);
 const nlohmann::json& listElement(const nlohmann::json& j, std::size_t i);
@@ -72,18 +90,12 @@ template <>
 struct Codec<Ref<SceneObject>> {
     static void load(const nlohmann::json& j, Ref<SceneObject>& v, LoadContext& ctx, const std::string& ptr,
                      SceneObject& holder) {
-        detail::loadLink(j, ctx, ptr, holder, [&v](SceneObject& target, std::string&) {
-            const char* label = v.labelText();
-            v.reset(&target);
-            v.label(label);
-            return true;
-        });
+        detail::loadLink(j, ctx, ptr, holder, {&detail::bindObject, &v});
     }
     static void dump(const Ref<SceneObject>& v, nlohmann::json& out) { detail::dumpPath(v.get(), out); }
     static void copy(const Ref<SceneObject>& a, Ref<SceneObject>& b, const CopyMap& map) {
         const char* label = b.labelText();
-        auto it = a ? map.objects.find(a.get()) : map.objects.end();
-        b.reset(it != map.objects.end() ? it->second : a.get());
+        b.reset(a ? detail::copied(map, a.get()) : nullptr);
         b.label(label);
     }
 };
@@ -92,25 +104,12 @@ template <class C>
 struct Codec<Ref<C>> {
     static_assert(std::is_base_of_v<Component, C>);
     static void load(const nlohmann::json& j, Ref<C>& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder) {
-        detail::loadLink(j, ctx, ptr, holder, [&v](SceneObject& target, std::string& whyNot) {
-            C* c = nullptr;
-            for (auto& comp : target.components())
-                if ((c = dynamic_cast<C*>(comp.get()))) break;
-            if (!c) {
-                whyNot = "has no " + std::string(detail::componentTypeName(typeid(C)));
-                return false;
-            }
-            const char* label = v.labelText();
-            v.reset(c);
-            v.label(label);
-            return true;
-        });
+        detail::loadLink(j, ctx, ptr, holder, {&detail::bindComponent<C>, &v});
     }
     static void dump(const Ref<C>& v, nlohmann::json& out) { detail::dumpPath(v ? &v->object() : nullptr, out); }
     static void copy(const Ref<C>& a, Ref<C>& b, const CopyMap& map) {
         const char* label = b.labelText();
-        auto it = a ? map.components.find(a.get()) : map.components.end();
-        b.reset(it != map.components.end() ? static_cast<C*>(it->second) : a.get());
+        b.reset(a ? static_cast<C*>(detail::copied(map, a.get())) : nullptr);
         b.label(label);
     }
 };
@@ -159,6 +158,27 @@ struct Labeler<std::vector<X>> {
     }
 };
 
+// The steps of a field of class T of kind M, reached through the member the field keeps.
+template <class T, class M>
+struct FieldSteps {
+    static M& of(const FieldInfo& f, Component& c) { return static_cast<T&>(c).*f.member.template as<M T::*>(); }
+    static const M& of(const FieldInfo& f, const Component& c) {
+        return static_cast<const T&>(c).*f.member.template as<M T::*>();
+    }
+    static void load(const FieldInfo& f, Component& c, const nlohmann::json& j, LoadContext& ctx,
+                     const std::string& ptr) {
+        Codec<M>::load(j, of(f, c), ctx, ptr, c.object());
+        Labeler<M>::apply(of(f, c), f.label);
+    }
+    static void dump(const FieldInfo& f, const Component& c, nlohmann::json& out) { Codec<M>::dump(of(f, c), out); }
+    static void copy(const FieldInfo& f, const Component& a, Component& b, const CopyMap& map) {
+        Codec<M>::copy(of(f, a), of(f, b), map);
+        Labeler<M>::apply(of(f, b), f.label);
+    }
+    static void nameLinks(const FieldInfo& f, Component& c) { Labeler<M>::apply(of(f, c), f.label); }
+    static constexpr FieldInfo::Steps steps{&load, &dump, &copy, &nameLinks};
+};
+
 // Fills a ComponentClass from a class's reflect(ClassBuilder<T>&).
 template <class T>
 class ClassBuilder {
@@ -166,15 +186,19 @@ public:
     explicit ClassBuilder(ComponentClass& c) : c_(c) {}
 
     template <class M>
-    ClassBuilder& field(const char* name, M T::*member) { return add(name, member, true); }
+    ClassBuilder& field(const char* name, M T::*member) {
+        add(name, member, true);
+        return *this;
+    }
     // A list that a scene must fill with at least `atLeast` entries; fewer, or none, refuse the scene.
     template <class M>
     ClassBuilder& field(const char* name, std::vector<M> T::*member, std::size_t atLeast) {
-        add(name, member, true);
-        c_.fields.back().check = [member, name, atLeast](const Component& c) -> std::string {
-            const std::size_t n = (static_cast<const T&>(c).*member).size();
-            if (n >= atLeast) return {};
-            return std::string(name) + " needs at least " + std::to_string(atLeast) + " entries, has " +
+        FieldInfo& f = add(name, member, true);
+        f.atLeast = atLeast;
+        f.rule = [](const FieldInfo& field, const Component& c) -> std::string {
+            const std::size_t n = FieldSteps<T, std::vector<M>>::of(field, c).size();
+            if (n >= field.atLeast) return {};
+            return field.name + " needs at least " + std::to_string(field.atLeast) + " entries, has " +
                    std::to_string(n);
         };
         return *this;
@@ -182,63 +206,69 @@ public:
     // A number, or both of a pair, that a scene must keep within `range` (sizes and places that reach Box2D
     // or the drawing); out of it refuses the scene at the field.
     ClassBuilder& field(const char* name, float T::*member, Range range) {
-        add(name, member, true);
-        c_.fields.back().check = [member, range](const Component& c) {
-            return outOfRange(static_cast<const T&>(c).*member, range);
+        FieldInfo& f = add(name, member, true);
+        f.range = range;
+        f.rule = [](const FieldInfo& field, const Component& c) {
+            return outOfRange(FieldSteps<T, float>::of(field, c), field.range);
         };
         return *this;
     }
     ClassBuilder& field(const char* name, Vec2 T::*member, Range range) {
-        add(name, member, true);
-        c_.fields.back().check = [member, range](const Component& c) {
-            const Vec2 v = static_cast<const T&>(c).*member;
-            const std::string x = outOfRange(v.x, range);
-            return x.empty() ? outOfRange(v.y, range) : x;
+        FieldInfo& f = add(name, member, true);
+        f.range = range;
+        f.rule = [](const FieldInfo& field, const Component& c) {
+            const Vec2 v = FieldSteps<T, Vec2>::of(field, c);
+            const std::string x = outOfRange(v.x, field.range);
+            return x.empty() ? outOfRange(v.y, field.range) : x;
         };
         return *this;
     }
     template <class M>
-    ClassBuilder& state(const char* name, M T::*member) { return add(name, member, false); }
+    ClassBuilder& state(const char* name, M T::*member) {
+        add(name, member, false);
+        return *this;
+    }
     // An object holds at most one of this class; a scene that gives it a second is refused with `why`.
     ClassBuilder& onlyOne(const char* why) {
         c_.onlyOne = why;
         return *this;
     }
     ClassBuilder& method(const char* name, void (T::*fn)()) {
-        c_.methods.push_back({name, [fn](Component& c, const std::string&) { (static_cast<T&>(c).*fn)(); }, false});
+        MethodInfo& m = addMethod(name, MemberBytes(fn), false);
+        m.invoke = [](const MethodInfo& info, Component& c, const std::string&) {
+            (static_cast<T&>(c).*info.method.template as<void (T::*)()>())();
+        };
         return *this;
     }
     ClassBuilder& method(const char* name, void (T::*fn)(const std::string&)) {
-        c_.methods.push_back(
-            {name, [fn](Component& c, const std::string& text) { (static_cast<T&>(c).*fn)(text); }, true});
+        MethodInfo& m = addMethod(name, MemberBytes(fn), true);
+        m.invoke = [](const MethodInfo& info, Component& c, const std::string& text) {
+            (static_cast<T&>(c).*info.method.template as<void (T::*)(const std::string&)>())(text);
+        };
         return *this;
     }
 
 private:
     template <class M>
-    ClassBuilder& add(const char* name, M T::*member, bool sceneField) {
+    FieldInfo& add(const char* name, M T::*member, bool sceneField) {
         FieldInfo f;
         f.name = name;
+        f.label = name;
         f.sceneField = sceneField;
-        f.load = [member, name](Component& c, const nlohmann::json& j, LoadContext& ctx, const std::string& ptr) {
-            Codec<M>::load(j, static_cast<T&>(c).*member, ctx, ptr, c.object());
-            Labeler<M>::apply(static_cast<T&>(c).*member, name);
-        };
-        f.dump = [member](const Component& c, nlohmann::json& out) {
-            Codec<M>::dump(static_cast<const T&>(c).*member, out);
-        };
-        f.copy = [member, name](const Component& a, Component& b, const CopyMap& map) {
-            Codec<M>::copy(static_cast<const T&>(a).*member, static_cast<T&>(b).*member, map);
-            Labeler<M>::apply(static_cast<T&>(b).*member, name);
-        };
-        labelers_.push_back([member, name](Component& c) { Labeler<M>::apply(static_cast<T&>(c).*member, name); });
+        f.member = MemberBytes(member);
+        f.steps = &FieldSteps<T, M>::steps;
         c_.fields.push_back(std::move(f));
-        return *this;
+        return c_.fields.back();
+    }
+    MethodInfo& addMethod(const char* name, MemberBytes fn, bool takesText) {
+        MethodInfo m;
+        m.name = name;
+        m.takesText = takesText;
+        m.method = fn;
+        c_.methods.push_back(std::move(m));
+        return c_.methods.back();
     }
     ComponentClass& c_;
-
-public:
-    std::vector<std::function<void(Component&)>> labelers_;
 };
 
 template <class T>
@@ -252,11 +282,7 @@ struct Registrar {
         c.handlesStay = T::template overridesStay<T>();
         ClassBuilder<T> builder(c);
         T::reflect(builder);
-        c.make = [labelers = std::move(builder.labelers_)]() -> std::unique_ptr<Component> {
-            auto made = std::make_unique<T>();
-            for (auto& l : labelers) l(*made);
-            return made;
-        };
+        c.make = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
         Registry::instance().add(std::move(c));
     }
 };

@@ -145,7 +145,7 @@ private:
             f->load(comp, value, c, o.pointer);
         }
         for (auto& f : cls->fields) {
-            if (!f.check) continue;
+            if (!f.hasCheck()) continue;
             const std::string why = f.check(comp);
             if (why.empty()) continue;
             auto given = def.keys.find(f.name);
