@@ -8,11 +8,11 @@
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/contact_book.h"
+#include "platform/physics/fixture_collider.h"
 
 namespace hotel {
 
 namespace {
-Collider* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
 
 class Candidates : public b2QueryCallback {
 public:

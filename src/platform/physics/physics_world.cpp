@@ -13,6 +13,7 @@
 #include "platform/core/engine_config.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/fixture_collider.h"
 #include "platform/core/registry.h"
 #include "platform/services/log.h"
 
@@ -37,8 +38,6 @@ b2BodyType toBox2D(BodyType t) {
     }
     return b2_dynamicBody;
 }
-
-Collider* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
 
 int depthOf(const SceneObject& o) {
     int d = 0;
