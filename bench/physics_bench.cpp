@@ -27,8 +27,6 @@ Vec2 boxPosition(int i) {
     return {-6.0f + col * 0.6f + (row % 2) * 0.25f, -3.0f + row * 0.6f};
 }
 
-double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
 double runRaw() {
     b2World world(b2Vec2(0, PhysicsWorld::kGravity));
     b2BodyDef groundDef;

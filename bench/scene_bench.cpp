@@ -29,8 +29,6 @@ namespace {
 
 constexpr int kFrames = kPileupFrames;
 
-double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
 // The body a collider moves with: its object's own, or the nearest one above it.
 SceneObject* ownerOf(SceneObject& o) {
     for (SceneObject* p = &o; p; p = p->parent())

@@ -8,6 +8,7 @@
 #include "ads/ad_manager.h"
 #include "ads/rewarded_video_ad_caller.h"
 #include "platform/ads/ad_creatives.h"
+#include "platform/ads/ad_types.h"
 #include "platform/ads/desktop_ad_network.h"
 #include "platform/services/log.h"
 #include "platform/services/prefs.h"
@@ -49,8 +50,6 @@ struct Ads {
         return std::any_of(v.begin(), v.end(), [&](auto& c) { return c.kind == CreativeView::Kind::Banner && c.size == size; });
     }
 };
-
-const AdSize kBanner{320, 50};
 
 TEST(AdStartUp, ConfiguresTheNetworkThenRequestsTheRewardedAdBeforeTheInterstitial) {
     Ads a("main");
@@ -98,17 +97,17 @@ TEST(AdBanner, TheHubsStartUpCreatesLoadsAndShowsItOnce) {
     Ads a("RestaurantScene");
     a.h.advance(1.0);
     EXPECT_EQ(a.net.loads(AdFormat::Banner), 1);
-    EXPECT_TRUE(a.bannerUp(kBanner));
+    EXPECT_TRUE(a.bannerUp(kStandardBanner));
     const auto lines = a.lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "I Banner view loaded an ad with response : " + kResponse), lines.end());
 
     a.manager().bannerShow();
     a.manager().bannerHide();
     a.h.frame();
-    EXPECT_FALSE(a.bannerUp(kBanner));
+    EXPECT_FALSE(a.bannerUp(kStandardBanner));
     a.manager().bannerShow();
     a.h.advance(1.0);
-    EXPECT_TRUE(a.bannerUp(kBanner));
+    EXPECT_TRUE(a.bannerUp(kStandardBanner));
     EXPECT_EQ(a.net.loads(AdFormat::Banner), 1);  // the same banner all along
     EXPECT_EQ(a.net.bannerCalls(), (std::vector<std::string>{"show 320x50", "show 320x50", "hide 320x50", "show 320x50"}));
 }
@@ -120,10 +119,10 @@ TEST(AdBanner, SurvivesASceneChangeWithItsShownState) {
     const BannerSlot* banner = a.state().bannerView.get();
     a.h->loadScene("main");
     a.h.advance(1.0);
-    EXPECT_FALSE(a.bannerUp(kBanner));  // still hidden, still there
+    EXPECT_FALSE(a.bannerUp(kStandardBanner));  // still hidden, still there
     a.manager().bannerShow();
     a.h.advance(1.0);
-    EXPECT_TRUE(a.bannerUp(kBanner));
+    EXPECT_TRUE(a.bannerUp(kStandardBanner));
     EXPECT_EQ(a.state().bannerView.get(), banner);
     EXPECT_EQ(a.net.options().starts, 2);  // the menu's manager started the network again
 }
@@ -135,14 +134,14 @@ TEST(AdBanner, WritesALineForEachOfItsSevenEvents) {
         const auto lines = a.lines();
         EXPECT_NE(std::find(lines.begin(), lines.end(), "E Banner view failed to load an ad with error : Offline. (code 2)"),
                   lines.end());
-        EXPECT_FALSE(a.bannerUp(kBanner));  // the empty banner stays, and is not loaded again
+        EXPECT_FALSE(a.bannerUp(kStandardBanner));  // the empty banner stays, and is not loaded again
         a.h.advance(3.0);
         EXPECT_EQ(a.net.loads(AdFormat::Banner), 1);
     }
     Ads a("RestaurantScene");
     a.h.advance(1.0);
     a.lines();
-    a.h.tapAt(creativeBannerArea(kBanner, AdPosition::Bottom, 1.5f).centre());
+    a.h.tapAt(creativeBannerArea(kStandardBanner, AdPosition::Bottom, 1.5f).centre());
     a.state().bannerView->events.fullScreenOpened.raise();  // the desktop banner opens nothing; its handlers are there
     a.state().bannerView->events.fullScreenClosed.raise();
     a.h.frame();

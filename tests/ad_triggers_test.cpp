@@ -10,6 +10,7 @@
 #include "ads/big_banner.h"
 #include "ads/rewarded_video_ad_caller.h"
 #include "platform/ads/ad_creatives.h"
+#include "platform/ads/ad_types.h"
 #include "platform/ads/desktop_ad_network.h"
 #include "platform/services/app_services.h"
 #include "platform/services/prefs.h"
@@ -17,8 +18,6 @@
 
 namespace hotel::test {
 namespace {
-
-const AdSize kBanner{320, 50};
 
 int count(const Harness& h, const std::string& line) {
     auto t = h.logTexts();
@@ -44,14 +43,14 @@ TEST(BigBanner, TheQuitDialogSwapsTheBannersInTheirOrderEachWay) {
     h.back();  // the menu opens its quit dialog
     h.advance(0.1);
     EXPECT_TRUE(up(net, kMediumRectangle));
-    EXPECT_FALSE(up(net, kBanner));
+    EXPECT_FALSE(up(net, kStandardBanner));
     EXPECT_EQ(net.onScreen()[0].area.min, (Vec2{990, 345}));  // 450 x 375 in the bottom-right corner
     EXPECT_EQ(count(h, "Showing Big banner view."), 1);
 
     h.press("noButton");
     h.advance(0.1);
     EXPECT_FALSE(up(net, kMediumRectangle));
-    EXPECT_TRUE(up(net, kBanner));
+    EXPECT_TRUE(up(net, kStandardBanner));
     const auto calls = net.bannerCalls();
     EXPECT_EQ(std::vector<std::string>(calls.begin() + static_cast<long>(before), calls.end()),
               (std::vector<std::string>{"show 300x250", "hide 320x50", "hide 300x250", "show 320x50"}));

@@ -11,14 +11,15 @@
 #include "platform/physics/physics_world.h"
 #include "support/contact_probe.h"
 #include "support/harness.h"
+#include "support/physics_of.h"
 
 using namespace hotel;
 using hotel::test::ContactProbe;
 using hotel::test::Harness;
+using hotel::test::world;
 
 namespace {
 
-PhysicsWorld& world(Harness& h) { return *PhysicsWorld::of(h.engine()); }
 ContactProbe& probe(Harness& h, const std::string& name) { return h.behaviour<ContactProbe>(name); }
 
 std::vector<std::string> contactLines(Harness& h) {

@@ -9,13 +9,13 @@
 #include "platform/physics/physics_world.h"
 #include "platform/services/log.h"
 #include "support/harness.h"
+#include "support/physics_of.h"
 
 using namespace hotel;
 using hotel::test::Harness;
+using hotel::test::world;
 
 namespace {
-
-PhysicsWorld& world(Harness& h) { return *PhysicsWorld::of(h.engine()); }
 
 TEST(Gravity, PullsAt981AndAScaleOfTwoFallsTwiceAsFast) {
     Harness h("physics_motion", test::fixtureContent());

@@ -40,8 +40,6 @@ protected:
     hotel::Log log;
 };
 
-}  // namespace
-
 TEST_F(PrefsTest, ValuesSurviveIntoANewPrefsObject) {
     {
         hotel::Prefs prefs(file, log);
@@ -172,3 +170,5 @@ TEST_F(PrefsTest, RepeatedFailedWritesAreLoggedOnce) {
     EXPECT_EQ(prefs.getInt("lock4"), 1);
     EXPECT_EQ(log.errorCount(), 1u);
 }
+
+}  // namespace

@@ -47,7 +47,7 @@ bool until(Harness& h, double seconds, F done) {
 }
 
 // The corridor's floor is bare from wall to wall.
-void walkToCorridor(Harness& h) { walkTo(h, Place::Corridor, 1.1); }
+void climbToCorridor(Harness& h) { walkTo(h, Place::Corridor, 1.1); }
 constexpr Vec2 kOpenFloor{-3.5f, 0.0f};
 
 class Props : public testing::Test {
@@ -59,7 +59,7 @@ protected:
 TEST_F(Props, FeetOnAFloorHoldTheCharacterStillAndItsColliderReturnsASecondLater) {
     Harness h("RestaurantScene");
     h.advance(kHotelLoading);
-    walkToCorridor(h);
+    climbToCorridor(h);
     dropAt(h, "boy1", kOpenFloor);
     Body& body = *h.find("boy1").get<Body>();
     ASSERT_TRUE(until(h, 3.0, [&] { return body.constraints() == Freeze::All; }));
@@ -77,7 +77,7 @@ TEST_F(Props, FeetOnAFloorHoldTheCharacterStillAndItsColliderReturnsASecondLater
 TEST_F(Props, LeavingThePlaceAtOnceAfterALandingStillGivesTheColliderBack) {
     Harness h("RestaurantScene");
     h.advance(kHotelLoading);
-    walkToCorridor(h);
+    climbToCorridor(h);
     dropAt(h, "boy1", kOpenFloor);
     h.press("dwnStairButton");  // while the guest falls: the corridor goes within the second after it lands
     Body& body = *h.find("boy1").get<Body>();
@@ -94,7 +94,7 @@ TEST_F(Props, FeetNamedOtherwiseIgnoreFloorsButNotTheStage) {
         Harness h("RestaurantScene");
         h.advance(kHotelLoading);
         h.find("girl1/stand/shoes").setName("feet");
-        walkToCorridor(h);
+        climbToCorridor(h);
         dropAt(h, "girl1", kOpenFloor);
         h.advance(2.0);
         EXPECT_NE(h.find("girl1").get<Body>()->constraints(), Freeze::All);
@@ -104,7 +104,7 @@ TEST_F(Props, FeetNamedOtherwiseIgnoreFloorsButNotTheStage) {
 
     room.advance(kHotelLoading);
     room.find("girl1/stand/shoes").setName("feet");
-    walkToCorridor(room);
+    climbToCorridor(room);
     room.press("door1Button");
     room.press("room1");
     room.advance(1.1);
@@ -116,7 +116,7 @@ TEST_F(Props, FeetNamedOtherwiseIgnoreFloorsButNotTheStage) {
 TEST_F(Props, TheJumperCarriesWhoeverLandsOnIt) {
     Harness h("RestaurantScene");
     h.advance(kHotelLoading);
-    walkToCorridor(h);
+    climbToCorridor(h);
     auto& jumper = h.find("jumperImage");
     EXPECT_FALSE(jumper.get<AnimationPlayer>()->enabled());
     dropOnto(h, "man2", "jumperImage");
@@ -134,7 +134,7 @@ TEST_F(Props, TheJumperCarriesWhoeverLandsOnIt) {
 TEST_F(Props, ACharacterOnTheStageSingsThroughTheRoomMicrophoneOnce) {
     Harness h("RestaurantScene");
     h.advance(kHotelLoading);
-    walkToCorridor(h);
+    climbToCorridor(h);
     h.press("door3Button");
     h.press("room3");
     h.advance(1.1);
@@ -158,7 +158,7 @@ TEST_F(Props, ACharacterOnTheStageSingsThroughTheRoomMicrophoneOnce) {
 TEST_F(Props, AReleasedItemIsLetThroughByTheFeetItTouchedAndNoOthers) {
     Harness h("RestaurantScene");
     h.advance(kHotelLoading);
-    walkToCorridor(h);
+    climbToCorridor(h);
     dropAt(h, "boy1", kOpenFloor);
     h.advance(2.0);
     SceneObject& ball = h->create("ball", &h.find("panel3/dropLayer"));
@@ -193,7 +193,7 @@ TEST_F(Props, TheCuckooCallsForTwoSecondsWhenTheCorridorFirstOpens) {
     h.advance(3.0);
     SceneObject& cuckoo = h.find("panel3/dropLayer/cuckoo");
     EXPECT_TRUE(cuckoo.get<AnimationPlayer>()->enabled()) << "nothing starts in a place not yet shown";
-    walkToCorridor(h);  // the corridor has been shown for about 0.1 s when this returns
+    climbToCorridor(h);  // the corridor has been shown for about 0.1 s when this returns
     h.advance(1.75);
     EXPECT_TRUE(cuckoo.get<AnimationPlayer>()->enabled());
     h.advance(0.3);
@@ -204,7 +204,7 @@ TEST_F(Props, TheCuckooCallsForTwoSecondsWhenTheCorridorFirstOpens) {
 TEST_F(Props, TheCuckooStopsCallingAlsoWhenTheCorridorIsLeftAtOnce) {
     Harness h("RestaurantScene");
     h.advance(kHotelLoading);
-    walkToCorridor(h);
+    climbToCorridor(h);
     h.press("dwnStairButton");
     h.advance(3.0);
     ASSERT_FALSE(h.find("Hotel/panel3").activeSelf());

@@ -15,11 +15,11 @@ constexpr int kUpdateErrorCode = 1, kLoadErrorCode = 2, kShowErrorCode = 3, kBus
 
 // Plain greys, so that nobody takes the form for the game's own art.
 constexpr Color kDim{0.1f, 0.1f, 0.1f, 0.6f};
-constexpr Color kFrame{0.35f, 0.35f, 0.35f, 1};
+constexpr Color kFormFrame{0.35f, 0.35f, 0.35f, 1};
 constexpr Color kPanel{0.85f, 0.85f, 0.85f, 1};
 constexpr Color kChoice{0.72f, 0.72f, 0.72f, 1};
 constexpr Color kChoicePressed{0.6f, 0.6f, 0.6f, 1};
-constexpr Color kInk{0.2f, 0.2f, 0.2f, 1};
+constexpr Color kFormInk{0.2f, 0.2f, 0.2f, 1};
 constexpr float kBorder = 8;
 
 const Rect kPanelBox{{240, 90}, {1200, 630}};
@@ -153,15 +153,15 @@ void DesktopConsentModule::draw(OverlayPainter& p) const {
     if (!formShown()) return;
     p.fillRect({{0, 0}, {kReferenceWidth, kReferenceHeight}}, kDim);
     p.fillRect(kPanelBox, kPanel);
-    p.outlineRect(kPanelBox, kFrame, kBorder);
-    p.text("Test consent form", {720, 165}, 72, kInk);
+    p.outlineRect(kPanelBox, kFormFrame, kBorder);
+    p.text("Test consent form", {720, 165}, 72, kFormInk);
     p.text("A test ad network asks a grown-up:\nmay it use data from this device to choose its ads?", {720, 310}, 34,
-           kInk);
+           kFormInk);
     for (ConsentChoice c : {ConsentChoice::Agree, ConsentChoice::Decline}) {
         const Rect box = choiceBox(c);
         p.fillRect(box, pressed_ == c ? kChoicePressed : kChoice);
-        p.outlineRect(box, kFrame, kBorder);
-        p.text(c == ConsentChoice::Agree ? "Yes, agree" : "No, thanks", box.centre(), 52, kInk);
+        p.outlineRect(box, kFormFrame, kBorder);
+        p.text(c == ConsentChoice::Agree ? "Yes, agree" : "No, thanks", box.centre(), 52, kFormInk);
     }
 }
 
