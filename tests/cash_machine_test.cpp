@@ -7,6 +7,7 @@
 
 #include "locations/reception_script.h"
 #include "platform/core/event_system.h"
+#include "platform/core/json_slot_access.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -44,7 +45,7 @@ protected:
     }
     nlohmann::json controllerState(const std::string& name) {
         nlohmann::json entry;
-        h.behaviour<ReceptionScript>("panel1Controller").dump(entry);
+        h.behaviour<ReceptionScript>("panel1Controller").dump(jsonOut(entry));
         return entry["behaviours"][0]["fields"][name];
     }
     std::vector<SceneObject*> notes() { return part("ParentObj").childList(); }

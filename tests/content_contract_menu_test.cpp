@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/sound_manager.h"
+#include "platform/core/json_slot_access.h"
 #include "platform/core/registry.h"
 #include <nlohmann/json.hpp>
 
@@ -92,7 +93,7 @@ TEST(SoundManagerContent, EverySceneCarriesOneWithEveryClipAndSevenVoices) {
         auto sm = SoundManager::Instance();
         ASSERT_TRUE(sm) << scene;
         for (auto& f : sm->componentClass().fields) {
-            auto v = f.value(*sm);
+            auto v = fieldValue(f, *sm);
             if (v.is_null()) ADD_FAILURE() << scene << ": SoundManager." << f.name << " is unset";
         }
         EXPECT_EQ(sm->mic.size(), 7u);

@@ -152,11 +152,11 @@ TEST(OutOfRangeShapesInCode, AreLeftOutOfTheSimulationAndTheWorldStepsOn) {
     ASSERT_NE(physics, nullptr);
     SceneObject& box = h.find("box");
     const float startY = box.worldPosition().y;
-    auto& circle = box.adoptChild(std::make_unique<SceneObject>("round")).add<CircleCollider>();
+    auto& circle = box.adoptChild(makeOwned<SceneObject>("round")).add<CircleCollider>();
     circle.setRadius(1e20f);
-    auto& polygon = box.adoptChild(std::make_unique<SceneObject>("corner")).add<PolygonCollider>();
+    auto& polygon = box.adoptChild(makeOwned<SceneObject>("corner")).add<PolygonCollider>();
     polygon.setPoints({{0, 0}, {1e20f, 0}, {0, 1}});
-    SceneObject& shirt = box.adoptChild(std::make_unique<SceneObject>("shirt"));
+    SceneObject& shirt = box.adoptChild(makeOwned<SceneObject>("shirt"));
     auto& cloth = shirt.add<BoxCollider>();
     shirt.setLocalScale({3.4e38f, 1});
     h.advance(1);

@@ -7,9 +7,9 @@
 
 namespace hotel {
 
-void loadField(const nlohmann::json& j, AdSize& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
-void loadField(const nlohmann::json& j, AdPosition& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
-void dumpField(const AdSize& v, nlohmann::json& out);
-void dumpField(const AdPosition& v, nlohmann::json& out);
+void loadField(JsonIn j, AdSize& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
+void loadField(JsonIn j, AdPosition& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
+void dumpField(const AdSize& v, JsonOut out);
+void dumpField(const AdPosition& v, JsonOut out);
 
 }  // namespace hotel

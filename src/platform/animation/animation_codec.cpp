@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/copy_map.h"
+#include "platform/core/json_slot_access.h"
 #include "platform/services/content_file.h"
 
 #include "platform/ui/image.h"
@@ -62,7 +63,7 @@ bool loadValue(const json& j, TrackProperty p, AnimationKey& key, LoadContext& c
             return true;
         case TrackProperty::Color: {
             Color c{};
-            Codec<Color>::load(j, c, ctx, ptr, holder);
+            Codec<Color>::load(jsonIn(j), c, ctx, ptr, holder);
             key.value = {c.r, c.g, c.b, c.a};
             return ctx.errors().size() == before;
         }
@@ -74,7 +75,7 @@ bool loadValue(const json& j, TrackProperty p, AnimationKey& key, LoadContext& c
             key.value[0] = j.get<bool>() ? 1.0f : 0.0f;
             return true;
         case TrackProperty::Sprite:
-            Codec<SpriteId>::load(j, key.sprite, ctx, ptr, holder);
+            Codec<SpriteId>::load(jsonIn(j), key.sprite, ctx, ptr, holder);
             return ctx.errors().size() == before;
     }
     return false;
@@ -168,8 +169,9 @@ void loadState(const json& j, AnimationState& s, LoadContext& ctx, const std::st
 
 }  // namespace
 
-void Codec<AnimationStates>::load(const json& j, AnimationStates& v, LoadContext& ctx, const std::string& ptr,
+void Codec<AnimationStates>::load(JsonIn in, AnimationStates& v, LoadContext& ctx, const std::string& ptr,
                                   SceneObject& holder) {
+    const nlohmann::json& j = jsonOf(in);
     if (!j.is_object()) return ctx.error(ptr, "expected states by name: {\"open\": {...}, ...}");
     v.list.clear();
     v.list.resize(j.size());
@@ -185,7 +187,8 @@ void Codec<AnimationStates>::load(const json& j, AnimationStates& v, LoadContext
     }
 }
 
-void Codec<AnimationStates>::dump(const AnimationStates& v, json& out) {
+void Codec<AnimationStates>::dump(const AnimationStates& v, JsonOut slot) {
+    nlohmann::json& out = jsonOf(slot);
     out = json::object();
     for (auto& s : v.list) {
         json tracks = json::array();

@@ -8,9 +8,9 @@ namespace hotel {
 
 template <>
 struct Codec<AnimationStates> {
-    static void load(const nlohmann::json& j, AnimationStates& v, LoadContext& ctx, const std::string& ptr,
+    static void load(JsonIn j, AnimationStates& v, LoadContext& ctx, const std::string& ptr,
                      SceneObject& holder);
-    static void dump(const AnimationStates& v, nlohmann::json& out);
+    static void dump(const AnimationStates& v, JsonOut out);
     static void copy(const AnimationStates& a, AnimationStates& b, const CopyMap& map);
 };
 

@@ -7,6 +7,7 @@
 #include "platform/animation/animation_codec.h"
 #include "platform/animation/animation_module.h"
 #include "platform/core/engine.h"
+#include "platform/core/json_slot_access.h"
 #include "platform/services/log.h"
 
 namespace hotel {
@@ -74,7 +75,8 @@ void AnimationPlayer::apply() {
     for (auto& track : s.tracks) applyTrack(track, t);
 }
 
-void AnimationPlayer::dump(nlohmann::json& entry) const {
+void AnimationPlayer::dump(JsonOut slot) const {
+    nlohmann::json& entry = jsonOf(slot);
     entry["animation"] = {{"enabled", enabled()}, {"lastState", lastState_}};
 }
 

@@ -33,7 +33,7 @@ public:
     // Moves the current state on by dt and applies its pose; the animation module calls it.
     void advance(float dt);
 
-    void dump(nlohmann::json& entry) const override;
+    void dump(JsonOut entry) const override;
 
 protected:
     void onLiveChanged(bool live) override;

@@ -8,6 +8,7 @@
 #include "platform/audio/audio_module.h"
 #include "platform/audio/clip.h"
 #include "platform/core/engine.h"
+#include "platform/core/json_slot_access.h"
 #include "platform/scene_io/reflect.h"
 
 namespace hotel {
@@ -134,7 +135,8 @@ std::optional<AlSourceState> AudioSource::alState() const {
     return voice_ ? voice_->alState() : std::nullopt;
 }
 
-void AudioSource::dump(nlohmann::json& entry) const {
+void AudioSource::dump(JsonOut slot) const {
+    nlohmann::json& entry = jsonOf(slot);
     entry["audio"] = {{"clip", clip_.empty() ? nlohmann::json() : nlohmann::json(clip_.id)},
                       {"volume", volume_},
                       {"pitch", pitch_},

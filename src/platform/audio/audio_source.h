@@ -53,7 +53,7 @@ public:
     // What AL holds for its own clip; nothing when silent or once its object is destroyed.
     std::optional<AlSourceState> alState() const;
 
-    void dump(nlohmann::json& entry) const override;
+    void dump(JsonOut entry) const override;
 
 protected:
     void onAttached() override;

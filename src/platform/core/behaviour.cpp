@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/event_system.h"
+#include "platform/core/json_slot_access.h"
 #include "platform/core/registry.h"
 
 namespace hotel {
@@ -50,9 +51,10 @@ std::size_t Behaviour::runningSequences() const {
     return n;
 }
 
-void Behaviour::dump(nlohmann::json& entry) const {
+void Behaviour::dump(JsonOut slot) const {
+    nlohmann::json& entry = jsonOf(slot);
     nlohmann::json fields = nlohmann::json::object();
-    for (auto& f : componentClass().fields) fields[f.name] = f.value(*this);
+    for (auto& f : componentClass().fields) fields[f.name] = fieldValue(f, *this);
     entry["behaviours"].push_back({{"class", typeName()}, {"enabled", enabled()}, {"fields", std::move(fields)}});
 }
 

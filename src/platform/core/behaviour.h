@@ -57,7 +57,7 @@ public:
     std::size_t runningSequences() const;
     bool startedOnce() const { return started_; }
 
-    void dump(nlohmann::json& objectEntry) const override;
+    void dump(JsonOut objectEntry) const override;
 
 protected:
     void onAttached() override;

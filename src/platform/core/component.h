@@ -2,12 +2,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
-
+#include "platform/core/json_slot.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 
@@ -54,7 +52,7 @@ public:
     // What it covers on screen in world units, for scripted targets and the debug view.
     virtual std::optional<Rect> worldBounds() const { return std::nullopt; }
     // Adds this component's part of the state dump to its object's entry.
-    virtual void dump(nlohmann::json& /*objectEntry*/) const {}
+    virtual void dump(JsonOut /*objectEntry*/) const {}
     // Places its object before any handler of the tree runs (a UI rectangle lays itself out here).
     virtual void applyLayout() {}
 
@@ -81,7 +79,7 @@ private:
     bool enabled_ = true;
     bool live_ = false;
     bool attached_ = false;
-    Lifetime life_ = makeLifetime();
+    Lifetime life_;
 };
 
 }  // namespace hotel

@@ -376,7 +376,7 @@ void Engine::destroyNow(SceneObject& object) {
 }
 
 SceneObject& Engine::create(std::string name, SceneObject* parent) {
-    auto obj = std::make_unique<SceneObject>(std::move(name));
+    auto obj = makeOwned<SceneObject>(std::move(name));
     SceneObject* raw = obj.get();
     if (parent) {
         parent->adoptChild(std::move(obj));
@@ -389,9 +389,9 @@ SceneObject& Engine::create(std::string name, SceneObject* parent) {
 }
 
 namespace {
-std::unique_ptr<SceneObject> cloneTree(const SceneObject& from, CopyMap& map,
-                                       std::vector<std::pair<const Component*, Component*>>& pairs) {
-    auto to = std::make_unique<SceneObject>(from.name());
+Owned<SceneObject> cloneTree(const SceneObject& from, CopyMap& map,
+                             std::vector<std::pair<const Component*, Component*>>& pairs) {
+    auto to = makeOwned<SceneObject>(from.name());
     to->setTag(from.tag());
     to->setLayer(from.layer());
     to->setActive(from.activeSelf());

@@ -185,7 +185,7 @@ private:
     std::unique_ptr<Scene> kept_;
     std::vector<std::string> scenesLoaded_;
     std::optional<std::string> pendingLoad_;
-    std::vector<std::unique_ptr<SceneObject>> graveyard_;
+    std::vector<Owned<SceneObject>> graveyard_;
     mutable std::vector<Behaviour*> behaviours_;  // on objects active in the tree, in tree order
     mutable std::uint64_t behavioursVersion_ = ~std::uint64_t{0};
     mutable const Scene* behavioursScene_ = nullptr;

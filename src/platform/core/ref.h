@@ -1,7 +1,6 @@
 // Weak links to scene objects and components that know when their target is gone.
 #pragma once
 
-#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -20,9 +19,38 @@ private:
     std::string field_;
 };
 
-// Shared by every Ref to one target; expires when the target is destroyed.
-using Lifetime = std::shared_ptr<const int>;
-inline Lifetime makeLifetime() { return std::make_shared<const int>(0); }
+// Held by a target for the links to it, and ended with it. It is a std::shared_ptr and the links' watches are
+// its std::weak_ptrs, each kept in place and reached out of line (ref.cpp), so that this header, which every
+// behaviour sees, needs no <memory>.
+class Lifetime {
+public:
+    Lifetime();
+    ~Lifetime();
+    Lifetime(const Lifetime&) = delete;
+    Lifetime& operator=(const Lifetime&) = delete;
+    // Ends it before the target goes (a destroyed thing whose memory lives on to the end of the frame).
+    void reset();
+
+private:
+    friend class LinkWatch;
+    alignas(void*) unsigned char share_[2 * sizeof(void*)];
+};
+
+// Tells whether the target of a Lifetime still exists; watching none, it has expired.
+class LinkWatch {
+public:
+    LinkWatch();
+    explicit LinkWatch(const Lifetime& life);
+    LinkWatch(const LinkWatch& o);
+    LinkWatch(LinkWatch&& o) noexcept;
+    LinkWatch& operator=(const LinkWatch& o);
+    LinkWatch& operator=(LinkWatch&& o) noexcept;
+    ~LinkWatch();
+    bool expired() const;
+
+private:
+    alignas(void*) unsigned char watch_[2 * sizeof(void*)];
+};
 
 template <class T>
 class Ref {
@@ -33,7 +61,7 @@ public:
 
     void reset(T* target = nullptr) {
         ptr_ = target;
-        life_ = target ? std::weak_ptr<const int>(target->linkToken()) : std::weak_ptr<const int>();
+        life_ = target ? LinkWatch(target->linkToken()) : LinkWatch();
     }
 
     // The name a broken link reports: the behaviour field it lives in, or what the code looked up.
@@ -61,7 +89,7 @@ private:
     }
 
     T* ptr_ = nullptr;
-    std::weak_ptr<const int> life_;
+    LinkWatch life_;
     const char* label_ = nullptr;
 };
 

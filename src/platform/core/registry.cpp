@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/component.h"
+#include "platform/core/json_slot_access.h"
 
 namespace hotel {
 
@@ -15,9 +16,9 @@ const FieldInfo* ComponentClass::field(std::string_view n) const {
     return nullptr;
 }
 
-nlohmann::json FieldInfo::value(const Component& c) const {
+nlohmann::json fieldValue(const FieldInfo& field, const Component& c) {
     nlohmann::json out;
-    dump(c, out);
+    field.dump(c, jsonOut(out));
     return out;
 }
 
@@ -38,7 +39,7 @@ Registry& Registry::instance() {
     return registry;
 }
 
-Registry::Registry() : tables_(std::make_unique<Tables>()) {}
+Registry::Registry() : tables_(makeOwned<Tables>()) {}
 Registry::~Registry() = default;
 
 ComponentClass& Registry::add(ComponentClass c) {
@@ -66,7 +67,7 @@ std::vector<std::string> Registry::names() const {
     return out;
 }
 
-std::unique_ptr<Component> Registry::make(const ComponentClass& c) const {
+Owned<Component> Registry::make(const ComponentClass& c) const {
     auto comp = c.make();
     for (auto& f : c.fields) f.nameLinks(*comp);
     comp->class_ = &c;

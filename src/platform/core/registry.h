@@ -4,15 +4,15 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
-#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include "platform/core/json_slot.h"
 
+#include "platform/core/owned.h"
 #include "platform/core/scene_bounds.h"
 
 namespace hotel {
@@ -29,13 +29,15 @@ public:
     MemberBytes() = default;
     template <class P>
     explicit MemberBytes(P member) {
-        static_assert(sizeof(P) <= sizeof(bytes_));
-        std::memcpy(bytes_, &member, sizeof(P));
+        static_assert(sizeof(P) <= sizeof(bytes_) && std::is_trivially_copyable_v<P>);
+        const auto* from = reinterpret_cast<const unsigned char*>(&member);
+        for (std::size_t i = 0; i < sizeof(P); ++i) bytes_[i] = from[i];
     }
     template <class P>
     P as() const {
         P member;
-        std::memcpy(&member, bytes_, sizeof(P));
+        auto* to = reinterpret_cast<unsigned char*>(&member);
+        for (std::size_t i = 0; i < sizeof(P); ++i) to[i] = bytes_[i];
         return member;
     }
 
@@ -48,12 +50,10 @@ struct FieldInfo {
     const char* label = "";  // the same name, for the links the field holds (a broken one says it)
     bool sceneField = true;  // set by scene files and copied; false for run-time state, which is only shown
 
-    void load(Component& c, const nlohmann::json& j, LoadContext& ctx, const std::string& pointer) const {
+    void load(Component& c, JsonIn j, LoadContext& ctx, const std::string& pointer) const {
         steps->load(*this, c, j, ctx, pointer);
     }
-    void dump(const Component& c, nlohmann::json& out) const { steps->dump(*this, c, out); }
-    // The field's value as the state dump shows it.
-    nlohmann::json value(const Component& c) const;
+    void dump(const Component& c, JsonOut out) const { steps->dump(*this, c, out); }
     void copy(const Component& from, Component& to, const CopyMap& map) const { steps->copy(*this, from, to, map); }
     // Names the links the field holds after it, on a freshly made component.
     void nameLinks(Component& c) const { steps->nameLinks(*this, c); }
@@ -63,8 +63,8 @@ struct FieldInfo {
 
     // What ClassBuilder fills in: the member, the steps of its kind of field, and the rule with its limits.
     struct Steps {
-        void (*load)(const FieldInfo&, Component&, const nlohmann::json&, LoadContext&, const std::string&);
-        void (*dump)(const FieldInfo&, const Component&, nlohmann::json&);
+        void (*load)(const FieldInfo&, Component&, JsonIn, LoadContext&, const std::string&);
+        void (*dump)(const FieldInfo&, const Component&, JsonOut);
         void (*copy)(const FieldInfo&, const Component&, Component&, const CopyMap&);
         void (*nameLinks)(const FieldInfo&, Component&);
     };
@@ -94,7 +94,7 @@ struct ComponentClass {
     bool handlesStay = false;
     // Set for a class of which an object holds at most one: why a second is refused.
     const char* onlyOne = nullptr;
-    std::unique_ptr<Component> (*make)() = nullptr;
+    Owned<Component> (*make)() = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 
@@ -115,11 +115,11 @@ public:
     std::vector<std::string> names() const;
 
     // Makes a component of a registered class, tagged with its class, its links named after their fields.
-    std::unique_ptr<Component> make(const ComponentClass& c) const;
+    Owned<Component> make(const ComponentClass& c) const;
 
 private:
     struct Tables;
-    std::unique_ptr<Tables> tables_;
+    Owned<Tables> tables_;
 };
 
 }  // namespace hotel

@@ -17,7 +17,7 @@ std::vector<std::string_view> splitPath(std::string_view path) {
     return out;
 }
 
-SceneObject& Scene::addRoot(std::unique_ptr<SceneObject> object, std::size_t index) {
+SceneObject& Scene::addRoot(Owned<SceneObject> object, std::size_t index) {
     object->parent_ = nullptr;
     object->scene_ = this;
     SceneObject& ref = *object;
@@ -29,7 +29,7 @@ SceneObject& Scene::addRoot(std::unique_ptr<SceneObject> object, std::size_t ind
     return ref;
 }
 
-std::unique_ptr<SceneObject> Scene::takeRoot(const SceneObject& object) {
+Owned<SceneObject> Scene::takeRoot(const SceneObject& object) {
     auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == &object; });
     if (it == roots_.end()) return nullptr;
     auto out = std::move(*it);

@@ -1,7 +1,6 @@
 // A loaded scene: its name and the root objects it owns.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,9 +20,9 @@ public:
     const std::string& name() const { return name_; }
     Engine* engine() const { return engine_; }
 
-    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
-    SceneObject& addRoot(std::unique_ptr<SceneObject> object, std::size_t index = SIZE_MAX);
-    std::unique_ptr<SceneObject> takeRoot(const SceneObject& object);
+    const std::vector<Owned<SceneObject>>& roots() const { return roots_; }
+    SceneObject& addRoot(Owned<SceneObject> object, std::size_t index = SIZE_MAX);
+    Owned<SceneObject> takeRoot(const SceneObject& object);
     // An object by path from a root ("panel3/doors/door1"); the first match in tree order.
     SceneObject* find(std::string_view path) const;
     // Every object whose path ends with the given segments, in depth-first order.
@@ -32,7 +31,7 @@ public:
 private:
     std::string name_;
     Engine* engine_;
-    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<Owned<SceneObject>> roots_;
 };
 
 // Splits "a/b/c" into its names.

@@ -98,7 +98,7 @@ bool SceneObject::isAncestorOf(const SceneObject& other) const {
     return false;
 }
 
-std::unique_ptr<SceneObject> SceneObject::detachFromOwner() {
+Owned<SceneObject> SceneObject::detachFromOwner() {
     treeChanged();
     if (parent_) {
         auto& list = parent_->children_;
@@ -141,7 +141,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     if (wasActive != activeInTree()) refreshLiveInSubtree();
 }
 
-SceneObject& SceneObject::adoptChild(std::unique_ptr<SceneObject> child) {
+SceneObject& SceneObject::adoptChild(Owned<SceneObject> child) {
     child->parent_ = this;
     child->scene_ = nullptr;
     child->touch();
@@ -231,7 +231,7 @@ Vec2 SceneObject::worldScale() const {
     return s;
 }
 
-Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
+Component& SceneObject::addComponent(Owned<Component> component) {
     component->owner_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));

@@ -2,13 +2,13 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/owned.h"
 #include "platform/core/ref.h"
 
 namespace hotel {
@@ -51,7 +51,7 @@ public:
     void setParent(SceneObject* parent, bool keepWorld = true);
     void setLastSibling();
     // Appends an object that is not in any tree yet as the last child, keeping its local transform.
-    SceneObject& adoptChild(std::unique_ptr<SceneObject> child);
+    SceneObject& adoptChild(Owned<SceneObject> child);
     bool isAncestorOf(const SceneObject& other) const;
     // A child by relative path of names ("doors/door1"); null when none.
     SceneObject* findChild(std::string_view relativePath) const;
@@ -88,12 +88,12 @@ public:
     std::uint64_t placedVersion() const { return placed_; }
 
     // Components.
-    Component& addComponent(std::unique_ptr<Component> component);
+    Component& addComponent(Owned<Component> component);
     template <class T, class... Args>
     T& add(Args&&... args) {
-        return static_cast<T&>(addComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+        return static_cast<T&>(addComponent(makeOwned<T>(std::forward<Args>(args)...)));
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const std::vector<Owned<Component>>& components() const { return components_; }
     template <class T>
     T* get() const {
         for (auto& c : components_)
@@ -131,7 +131,7 @@ private:
     }
     void refreshLiveInSubtree();
     void notifyLayerChanged();
-    std::unique_ptr<SceneObject> detachFromOwner();
+    Owned<SceneObject> detachFromOwner();
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -140,14 +140,14 @@ private:
     bool destroyed_ = false;
     SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;  // set on roots only
-    std::vector<std::unique_ptr<SceneObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<Owned<SceneObject>> children_;
+    std::vector<Owned<Component>> components_;
     Vec2 pos_{};
     float rot_ = 0;
     Vec2 scale_{1, 1};
     std::uint64_t version_ = 0;
     std::uint64_t placed_ = 0;
-    Lifetime life_ = makeLifetime();
+    Lifetime life_;
 };
 
 template <class T>

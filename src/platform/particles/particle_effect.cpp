@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/json_slot_access.h"
 #include "platform/core/scene.h"
 #include "platform/particles/particle_module.h"
 #include "platform/scene_io/reflect.h"
@@ -141,6 +142,6 @@ Color ParticleEffect::colorOf(const Particle& p) const {
             mix(colorStart.a, colorEnd.a)};
 }
 
-void ParticleEffect::dump(nlohmann::json& entry) const { entry["particles"] = {{"playing", playing_}}; }
+void ParticleEffect::dump(JsonOut entry) const { jsonOf(entry)["particles"] = {{"playing", playing_}}; }
 
 }  // namespace hotel

@@ -62,7 +62,7 @@ public:
     // Live with particles in flight or about to emit: the next frame has work.
     bool busy() const { return live() && (!particles_.empty() || (playing_ && (burstPending_ || rate > 0))); }
 
-    void dump(nlohmann::json& entry) const override;
+    void dump(JsonOut entry) const override;
 
 protected:
     void onAttached() override;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/json_slot_access.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/physics_fields.h"
 #include "platform/scene_io/reflect.h"
@@ -80,7 +81,8 @@ void Body::setAngularVelocity(float degreesPerSecond) {
 
 float Body::mass() const { return world_ ? world_->massOf(*this) : 0.0f; }
 
-void Body::dump(nlohmann::json& entry) const {
+void Body::dump(JsonOut slot) const {
+    nlohmann::json& entry = jsonOf(slot);
     entry["body"] = {{"type", bodyTypeName(type_)},
                      {"gravityScale", gravityScale_},
                      {"frozenRotation", freezeRotation_},

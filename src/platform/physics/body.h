@@ -62,7 +62,7 @@ public:
     void setPassedLayers(std::uint32_t layers) { passedLayers_ = layers; }
     bool passes(int layer) const { return layer >= 0 && layer < 32 && ((passedLayers_ >> layer) & 1u) != 0; }
 
-    void dump(nlohmann::json& entry) const override;
+    void dump(JsonOut entry) const override;
 
 protected:
     void onAttached() override;

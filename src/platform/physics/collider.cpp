@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/json_slot_access.h"
 #include "platform/physics/body.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/physics_fields.h"
@@ -110,7 +111,8 @@ bool Collider::hitTest(Vec2 world) const { return worldShape().contains(world); 
 
 std::optional<Rect> Collider::worldBounds() const { return worldShape().bounds(); }
 
-void Collider::dump(nlohmann::json& entry) const {
+void Collider::dump(JsonOut slot) const {
+    nlohmann::json& entry = jsonOf(slot);
     entry["colliders"].push_back({{"kind", kindName()}, {"enabled", enabled()}, {"trigger", trigger_}});
 }
 

@@ -53,7 +53,7 @@ public:
 
     bool hitTest(Vec2 world) const override;
     std::optional<Rect> worldBounds() const override;
-    void dump(nlohmann::json& entry) const override;
+    void dump(JsonOut entry) const override;
 
 protected:
     template <class T>

@@ -9,7 +9,8 @@
 
 namespace hotel {
 
-void loadField(const nlohmann::json& j, BodyType& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+void loadField(JsonIn in, BodyType& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+    const nlohmann::json& j = jsonOf(in);
     if (j.is_string()) {
         const auto s = j.get<std::string>();
         for (BodyType t : {BodyType::Dynamic, BodyType::Kinematic, BodyType::Static})
@@ -21,8 +22,9 @@ void loadField(const nlohmann::json& j, BodyType& v, LoadContext& ctx, const std
     ctx.error(ptr, "a body type is \"dynamic\", \"kinematic\" or \"static\", got " + j.dump());
 }
 
-void loadField(const nlohmann::json& j, NonNegative<float>& v, LoadContext& ctx, const std::string& ptr,
+void loadField(JsonIn in, NonNegative<float>& v, LoadContext& ctx, const std::string& ptr,
                SceneObject&) {
+    const nlohmann::json& j = jsonOf(in);
     if (!j.is_number()) return ctx.error(ptr, "expected a number, got " + std::string(j.type_name()));
     const auto x = finiteFloat(j);
     if (!x) return ctx.error(ptr, "number " + j.dump() + " is out of range");
@@ -31,8 +33,9 @@ void loadField(const nlohmann::json& j, NonNegative<float>& v, LoadContext& ctx,
     v.value = *x;
 }
 
-void loadField(const nlohmann::json& j, NonNegative<Vec2>& v, LoadContext& ctx, const std::string& ptr,
+void loadField(JsonIn in, NonNegative<Vec2>& v, LoadContext& ctx, const std::string& ptr,
                SceneObject&) {
+    const nlohmann::json& j = jsonOf(in);
     float xy[2];
     if (!detail::loadNumbers(j, xy, 2, ctx, ptr, "[x, y]")) return;
     for (int i = 0; i < 2; ++i)
@@ -44,7 +47,8 @@ void loadField(const nlohmann::json& j, NonNegative<Vec2>& v, LoadContext& ctx, 
     v.value = {xy[0], xy[1]};
 }
 
-void loadField(const nlohmann::json& j, Outline& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+void loadField(JsonIn in, Outline& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+    const nlohmann::json& j = jsonOf(in);
     if (!j.is_array()) return ctx.error(ptr, "expected a list of [x, y] corners, got " + std::string(j.type_name()));
     std::vector<Vec2> points;
     for (std::size_t i = 0; i < j.size(); ++i) {
@@ -59,11 +63,12 @@ void loadField(const nlohmann::json& j, Outline& v, LoadContext& ctx, const std:
     v.points = std::move(points);
 }
 
-void dumpField(const BodyType& v, nlohmann::json& out) { out = bodyTypeName(v); }
-void dumpField(const NonNegative<float>& v, nlohmann::json& out) { out = v.value; }
-void dumpField(const NonNegative<Vec2>& v, nlohmann::json& out) { out = {v.value.x, v.value.y}; }
+void dumpField(const BodyType& v, JsonOut out) { jsonOf(out) = bodyTypeName(v); }
+void dumpField(const NonNegative<float>& v, JsonOut out) { jsonOf(out) = v.value; }
+void dumpField(const NonNegative<Vec2>& v, JsonOut out) { jsonOf(out) = {v.value.x, v.value.y}; }
 
-void dumpField(const Outline& v, nlohmann::json& out) {
+void dumpField(const Outline& v, JsonOut slot) {
+    nlohmann::json& out = jsonOf(slot);
     out = nlohmann::json::array();
     for (auto p : v.points) out.push_back({p.x, p.y});
 }

@@ -8,15 +8,15 @@
 
 namespace hotel {
 
-void loadField(const nlohmann::json& j, BodyType& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
-void loadField(const nlohmann::json& j, NonNegative<float>& v, LoadContext& ctx, const std::string& ptr,
+void loadField(JsonIn j, BodyType& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
+void loadField(JsonIn j, NonNegative<float>& v, LoadContext& ctx, const std::string& ptr,
                SceneObject& holder);
-void loadField(const nlohmann::json& j, NonNegative<Vec2>& v, LoadContext& ctx, const std::string& ptr,
+void loadField(JsonIn j, NonNegative<Vec2>& v, LoadContext& ctx, const std::string& ptr,
                SceneObject& holder);
-void loadField(const nlohmann::json& j, Outline& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
-void dumpField(const BodyType& v, nlohmann::json& out);
-void dumpField(const NonNegative<float>& v, nlohmann::json& out);
-void dumpField(const NonNegative<Vec2>& v, nlohmann::json& out);
-void dumpField(const Outline& v, nlohmann::json& out);
+void loadField(JsonIn j, Outline& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
+void dumpField(const BodyType& v, JsonOut out);
+void dumpField(const NonNegative<float>& v, JsonOut out);
+void dumpField(const NonNegative<Vec2>& v, JsonOut out);
+void dumpField(const Outline& v, JsonOut out);
 
 }  // namespace hotel

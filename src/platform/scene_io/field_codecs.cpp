@@ -43,8 +43,9 @@ const char* componentTypeName(std::type_index t) {
     return c ? c->name.c_str() : "component of that kind";
 }
 
-void loadLink(const nlohmann::json& j, LoadContext& ctx, const std::string& ptr, SceneObject& holder,
+void loadLink(JsonIn in, LoadContext& ctx, const std::string& ptr, SceneObject& holder,
               LoadContext::Bind bind) {
+    const nlohmann::json& j = jsonOf(in);
     if (j.is_null()) return;
     if (!j.is_string()) return ctx.error(ptr, "expected an object path, got " + typeOf(j));
     ctx.link(ptr, j.get<std::string>(), holder, bind);
@@ -68,11 +69,13 @@ Component* copied(const CopyMap& map, Component* target) {
     return it != map.components.end() ? it->second : target;
 }
 
-void dumpPath(const SceneObject* target, nlohmann::json& out) {
+void dumpPath(const SceneObject* target, JsonOut slot) {
+    nlohmann::json& out = jsonOf(slot);
     out = target ? nlohmann::json(target->path()) : nlohmann::json();
 }
 
-std::optional<std::size_t> listSize(const nlohmann::json& j, LoadContext& ctx, const std::string& ptr) {
+std::optional<std::size_t> listSize(JsonIn in, LoadContext& ctx, const std::string& ptr) {
+    const nlohmann::json& j = jsonOf(in);
     if (!j.is_array()) {
         ctx.error(ptr, "expected a list, got " + typeOf(j));
         return std::nullopt;
@@ -80,45 +83,52 @@ std::optional<std::size_t> listSize(const nlohmann::json& j, LoadContext& ctx, c
     return j.size();
 }
 
-const nlohmann::json& listElement(const nlohmann::json& j, std::size_t i) { return j[i]; }
-void startList(nlohmann::json& out) { out = nlohmann::json::array(); }
-nlohmann::json& appendElement(nlohmann::json& list) {
-    list.push_back(nullptr);
-    return list.back();
+JsonIn listElement(JsonIn j, std::size_t i) { return jsonIn(jsonOf(j)[i]); }
+void startList(JsonOut out) { jsonOf(out) = nlohmann::json::array(); }
+JsonOut appendElement(JsonOut list) {
+    nlohmann::json& l = jsonOf(list);
+    l.push_back(nullptr);
+    return jsonOut(l.back());
 }
 
 }  // namespace detail
 
-void loadField(const nlohmann::json& j, bool& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+void loadField(JsonIn in, bool& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+    const nlohmann::json& j = jsonOf(in);
     if (j.is_boolean()) v = j.get<bool>();
     else ctx.error(ptr, "expected true or false, got " + detail::typeOf(j));
 }
 
-void loadField(const nlohmann::json& j, int& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+void loadField(JsonIn in, int& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+    const nlohmann::json& j = jsonOf(in);
     if (!j.is_number_integer()) return ctx.error(ptr, "expected a whole number, got " + detail::typeOf(j));
     const auto n = wholeNumberIn(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     if (!n) return ctx.error(ptr, "whole number " + j.dump() + " is out of range");
     v = *n;
 }
 
-void loadField(const nlohmann::json& j, float& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+void loadField(JsonIn in, float& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+    const nlohmann::json& j = jsonOf(in);
     if (!j.is_number()) return ctx.error(ptr, "expected a number, got " + detail::typeOf(j));
     const auto x = finiteFloat(j);
     if (!x) return ctx.error(ptr, "number " + j.dump() + " is out of range");
     v = *x;
 }
 
-void loadField(const nlohmann::json& j, std::string& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+void loadField(JsonIn in, std::string& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+    const nlohmann::json& j = jsonOf(in);
     if (j.is_string()) v = j.get<std::string>();
     else ctx.error(ptr, "expected a text, got " + detail::typeOf(j));
 }
 
-void loadField(const nlohmann::json& j, Vec2& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+void loadField(JsonIn in, Vec2& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+    const nlohmann::json& j = jsonOf(in);
     float xy[2];
     if (detail::loadNumbers(j, xy, 2, ctx, ptr, "[x, y]")) v = {xy[0], xy[1]};
 }
 
-void loadField(const nlohmann::json& j, SpriteId& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+void loadField(JsonIn in, SpriteId& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+    const nlohmann::json& j = jsonOf(in);
     if (j.is_null()) return;
     if (!j.is_string()) return ctx.error(ptr, "expected a picture id, got " + detail::typeOf(j));
     v.id = j.get<std::string>();
@@ -128,23 +138,25 @@ void loadField(const nlohmann::json& j, SpriteId& v, LoadContext& ctx, const std
         ctx.error(ptr, "picture '" + v.id + "' cannot be read: " + why);
 }
 
-void loadField(const nlohmann::json& j, ClipId& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+void loadField(JsonIn in, ClipId& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+    const nlohmann::json& j = jsonOf(in);
     if (j.is_null()) return;
     if (!j.is_string()) return ctx.error(ptr, "expected a clip id, got " + detail::typeOf(j));
     v.id = j.get<std::string>();
     if (!ctx.assets().hasClip(v.id)) ctx.error(ptr, "no sound clip '" + v.id + "'");
 }
 
-void dumpField(const bool& v, nlohmann::json& out) { out = v; }
-void dumpField(const int& v, nlohmann::json& out) { out = v; }
-void dumpField(const float& v, nlohmann::json& out) { out = v; }
-void dumpField(const std::string& v, nlohmann::json& out) { out = v; }
-void dumpField(const Vec2& v, nlohmann::json& out) { out = {v.x, v.y}; }
-void dumpField(const Color& v, nlohmann::json& out) { out = {v.r, v.g, v.b, v.a}; }
-void dumpField(const SpriteId& v, nlohmann::json& out) { out = v.empty() ? nlohmann::json() : nlohmann::json(v.id); }
-void dumpField(const ClipId& v, nlohmann::json& out) { out = v.empty() ? nlohmann::json() : nlohmann::json(v.id); }
+void dumpField(const bool& v, JsonOut out) { jsonOf(out) = v; }
+void dumpField(const int& v, JsonOut out) { jsonOf(out) = v; }
+void dumpField(const float& v, JsonOut out) { jsonOf(out) = v; }
+void dumpField(const std::string& v, JsonOut out) { jsonOf(out) = v; }
+void dumpField(const Vec2& v, JsonOut out) { jsonOf(out) = {v.x, v.y}; }
+void dumpField(const Color& v, JsonOut out) { jsonOf(out) = {v.r, v.g, v.b, v.a}; }
+void dumpField(const SpriteId& v, JsonOut out) { jsonOf(out) = v.empty() ? nlohmann::json() : nlohmann::json(v.id); }
+void dumpField(const ClipId& v, JsonOut out) { jsonOf(out) = v.empty() ? nlohmann::json() : nlohmann::json(v.id); }
 
-void loadField(const nlohmann::json& j, Color& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+void loadField(JsonIn in, Color& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+    const nlohmann::json& j = jsonOf(in);
     if (j.is_string()) {
         // "#RRGGBB" or "#RRGGBBAA", as art.md writes its palette
         const auto s = j.get<std::string>();
@@ -168,8 +180,9 @@ void loadField(const nlohmann::json& j, Color& v, LoadContext& ctx, const std::s
     }
 }
 
-void Codec<EventList>::load(const nlohmann::json& j, EventList& v, LoadContext& ctx, const std::string& ptr,
+void Codec<EventList>::load(JsonIn in, EventList& v, LoadContext& ctx, const std::string& ptr,
                             SceneObject& holder) {
+    const nlohmann::json& j = jsonOf(in);
     if (!j.is_array()) return ctx.error(ptr, "expected a list of {target, class, method}, got " + detail::typeOf(j));
     v.clear();
     v.resize(j.size());
@@ -235,7 +248,8 @@ void Codec<EventList>::load(const nlohmann::json& j, EventList& v, LoadContext& 
     }
 }
 
-void Codec<EventList>::dump(const EventList& v, nlohmann::json& out) {
+void Codec<EventList>::dump(const EventList& v, JsonOut slot) {
+    nlohmann::json& out = jsonOf(slot);
     out = nlohmann::json::array();
     for (auto& c : v) {
         nlohmann::json entry = {{"target", c.target ? nlohmann::json(c.target->object().path()) : nlohmann::json()},

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_slot_access.h"
 #include "platform/scene_io/reflect.h"
 
 namespace hotel::detail {

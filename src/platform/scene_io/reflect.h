@@ -10,7 +10,7 @@
 #include <typeindex>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include "platform/core/json_slot.h"
 
 #include "platform/core/asset_ids.h"
 #include "platform/core/component.h"
@@ -26,40 +26,40 @@ namespace hotel {
 
 // Plain kinds of field, read from scene JSON and written into the state dump (field_codecs.cpp).
 // Each reports a wrong value to the context at its pointer and leaves the field as it was.
-void loadField(const nlohmann::json& j, bool& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
-void loadField(const nlohmann::json& j, int& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
-void loadField(const nlohmann::json& j, float& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
-void loadField(const nlohmann::json& j, std::string& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
-void loadField(const nlohmann::json& j, Vec2& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
-void loadField(const nlohmann::json& j, Color& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
-void loadField(const nlohmann::json& j, SpriteId& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
-void loadField(const nlohmann::json& j, ClipId& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
-void dumpField(const bool& v, nlohmann::json& out);
-void dumpField(const int& v, nlohmann::json& out);
-void dumpField(const float& v, nlohmann::json& out);
-void dumpField(const std::string& v, nlohmann::json& out);
-void dumpField(const Vec2& v, nlohmann::json& out);
-void dumpField(const Color& v, nlohmann::json& out);
-void dumpField(const SpriteId& v, nlohmann::json& out);
-void dumpField(const ClipId& v, nlohmann::json& out);
+void loadField(JsonIn j, bool& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
+void loadField(JsonIn j, int& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
+void loadField(JsonIn j, float& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
+void loadField(JsonIn j, std::string& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
+void loadField(JsonIn j, Vec2& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
+void loadField(JsonIn j, Color& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
+void loadField(JsonIn j, SpriteId& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
+void loadField(JsonIn j, ClipId& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
+void dumpField(const bool& v, JsonOut out);
+void dumpField(const int& v, JsonOut out);
+void dumpField(const float& v, JsonOut out);
+void dumpField(const std::string& v, JsonOut out);
+void dumpField(const Vec2& v, JsonOut out);
+void dumpField(const Color& v, JsonOut out);
+void dumpField(const SpriteId& v, JsonOut out);
+void dumpField(const ClipId& v, JsonOut out);
 
 // A field kind: loadField/dumpField overloads found for T (more live beside their types, such as
 // physics_fields.h), copied as a value. Kinds that hold links specialise it to remap them when copied.
 template <class T>
 struct Codec {
-    static void load(const nlohmann::json& j, T& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder) {
+    static void load(JsonIn j, T& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder) {
         loadField(j, v, ctx, ptr, holder);
     }
-    static void dump(const T& v, nlohmann::json& out) { dumpField(v, out); }
+    static void dump(const T& v, JsonOut out) { dumpField(v, out); }
     static void copy(const T& a, T& b, const CopyMap&) { b = a; }
 };
 
 namespace detail {
 const char* componentTypeName(std::type_index t);
 // A link field: null leaves it unset, a text is a path bound once every object exists.
-void loadLink(const nlohmann::json& j, LoadContext& ctx, const std::string& ptr, SceneObject& holder,
+void loadLink(JsonIn j, LoadContext& ctx, const std::string& ptr, SceneObject& holder,
               LoadContext::Bind bind);
-void dumpPath(const SceneObject* target, nlohmann::json& out);
+void dumpPath(const SceneObject* target, JsonOut out);
 // Where a copy's link to `target` points: its copy when the copy holds one, else the same target.
 SceneObject* copied(const CopyMap& map, SceneObject* target);
 Component* copied(const CopyMap& map, Component* target);
@@ -80,19 +80,19 @@ bool bindComponent(void* ref, const void*, SceneObject& target, std::string& why
     return true;
 }
 // Lists: the size of a JSON list (nothing, reported, when it is not one), its elements, and building one.
-std::optional<std::size_t> listSize(const nlohmann::json& j, LoadContext& ctx, const std::string& ptr);
-const nlohmann::json& listElement(const nlohmann::json& j, std::size_t i);
-void startList(nlohmann::json& out);
-nlohmann::json& appendElement(nlohmann::json& list);
+std::optional<std::size_t> listSize(JsonIn j, LoadContext& ctx, const std::string& ptr);
+JsonIn listElement(JsonIn j, std::size_t i);
+void startList(JsonOut out);
+JsonOut appendElement(JsonOut list);
 }  // namespace detail
 
 template <>
 struct Codec<Ref<SceneObject>> {
-    static void load(const nlohmann::json& j, Ref<SceneObject>& v, LoadContext& ctx, const std::string& ptr,
+    static void load(JsonIn j, Ref<SceneObject>& v, LoadContext& ctx, const std::string& ptr,
                      SceneObject& holder) {
         detail::loadLink(j, ctx, ptr, holder, {&detail::bindObject, &v});
     }
-    static void dump(const Ref<SceneObject>& v, nlohmann::json& out) { detail::dumpPath(v.get(), out); }
+    static void dump(const Ref<SceneObject>& v, JsonOut out) { detail::dumpPath(v.get(), out); }
     static void copy(const Ref<SceneObject>& a, Ref<SceneObject>& b, const CopyMap& map) {
         const char* label = b.labelText();
         b.reset(a ? detail::copied(map, a.get()) : nullptr);
@@ -103,10 +103,10 @@ struct Codec<Ref<SceneObject>> {
 template <class C>
 struct Codec<Ref<C>> {
     static_assert(std::is_base_of_v<Component, C>);
-    static void load(const nlohmann::json& j, Ref<C>& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder) {
+    static void load(JsonIn j, Ref<C>& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder) {
         detail::loadLink(j, ctx, ptr, holder, {&detail::bindComponent<C>, &v});
     }
-    static void dump(const Ref<C>& v, nlohmann::json& out) { detail::dumpPath(v ? &v->object() : nullptr, out); }
+    static void dump(const Ref<C>& v, JsonOut out) { detail::dumpPath(v ? &v->object() : nullptr, out); }
     static void copy(const Ref<C>& a, Ref<C>& b, const CopyMap& map) {
         const char* label = b.labelText();
         b.reset(a ? static_cast<C*>(detail::copied(map, a.get())) : nullptr);
@@ -116,14 +116,14 @@ struct Codec<Ref<C>> {
 
 template <>
 struct Codec<EventList> {
-    static void load(const nlohmann::json& j, EventList& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
-    static void dump(const EventList& v, nlohmann::json& out);
+    static void load(JsonIn j, EventList& v, LoadContext& ctx, const std::string& ptr, SceneObject& holder);
+    static void dump(const EventList& v, JsonOut out);
     static void copy(const EventList& a, EventList& b, const CopyMap& map);
 };
 
 template <class T>
 struct Codec<std::vector<T>> {
-    static void load(const nlohmann::json& j, std::vector<T>& v, LoadContext& ctx, const std::string& ptr,
+    static void load(JsonIn j, std::vector<T>& v, LoadContext& ctx, const std::string& ptr,
                      SceneObject& holder) {
         const auto n = detail::listSize(j, ctx, ptr);
         if (!n) return;
@@ -132,7 +132,7 @@ struct Codec<std::vector<T>> {
         for (std::size_t i = 0; i < *n; ++i)
             Codec<T>::load(detail::listElement(j, i), v[i], ctx, ptr + "/" + std::to_string(i), holder);
     }
-    static void dump(const std::vector<T>& v, nlohmann::json& out) {
+    static void dump(const std::vector<T>& v, JsonOut out) {
         detail::startList(out);
         for (auto& e : v) Codec<T>::dump(e, detail::appendElement(out));
     }
@@ -165,12 +165,12 @@ struct FieldSteps {
     static const M& of(const FieldInfo& f, const Component& c) {
         return static_cast<const T&>(c).*f.member.template as<M T::*>();
     }
-    static void load(const FieldInfo& f, Component& c, const nlohmann::json& j, LoadContext& ctx,
+    static void load(const FieldInfo& f, Component& c, JsonIn j, LoadContext& ctx,
                      const std::string& ptr) {
         Codec<M>::load(j, of(f, c), ctx, ptr, c.object());
         Labeler<M>::apply(of(f, c), f.label);
     }
-    static void dump(const FieldInfo& f, const Component& c, nlohmann::json& out) { Codec<M>::dump(of(f, c), out); }
+    static void dump(const FieldInfo& f, const Component& c, JsonOut out) { Codec<M>::dump(of(f, c), out); }
     static void copy(const FieldInfo& f, const Component& a, Component& b, const CopyMap& map) {
         Codec<M>::copy(of(f, a), of(f, b), map);
         Labeler<M>::apply(of(f, b), f.label);
@@ -282,7 +282,7 @@ struct Registrar {
         c.handlesStay = T::template overridesStay<T>();
         ClassBuilder<T> builder(c);
         T::reflect(builder);
-        c.make = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+        c.make = []() -> Owned<Component> { return makeOwned<T>(); };
         Registry::instance().add(std::move(c));
     }
 };

@@ -40,7 +40,7 @@ public:
     SceneBuilderImpl(LoadContext& ctx, const std::filesystem::path& scenesDir)
         : ctx_(ctx), reader_(ctx, scenesDir / "templates"), layers_(loadLayerNames(scenesDir / ".." / "physics.json")) {}
 
-    std::unique_ptr<SceneObject> object(const json& j, const std::string& file, const std::string& ptr) {
+    Owned<SceneObject> object(const json& j, const std::string& file, const std::string& ptr) {
         auto def = reader_.read(j, file, ptr, 1);
         if (!def) return nullptr;
         return build(*def);
@@ -52,7 +52,7 @@ private:
         return ctx_;
     }
 
-    std::unique_ptr<SceneObject> build(const ObjectDef& def) {
+    Owned<SceneObject> build(const ObjectDef& def) {
         const auto& keys = def.keys;
         auto nameIt = keys.find("name");
         if (nameIt == keys.end() || !nameIt->second.value->is_string() ||
@@ -65,7 +65,7 @@ private:
         const std::string name = nameIt->second.value->get<std::string>();
         if (name.find('/') != std::string::npos)
             at(nameIt->second.file).error(nameIt->second.pointer, "an object name cannot hold '/'");
-        auto obj = std::make_unique<SceneObject>(name);
+        auto obj = makeOwned<SceneObject>(name);
         origins_[obj.get()].entry = {def.entry.file, def.entry.pointer};
 
         for (auto& [key, o] : keys) {
@@ -142,7 +142,7 @@ private:
                 c.error(o.pointer, "'" + key + "' is run-time state of " + def.type + " and is not set in a scene");
                 continue;
             }
-            f->load(comp, value, c, o.pointer);
+            f->load(comp, jsonIn(value), c, o.pointer);
         }
         for (auto& f : cls->fields) {
             if (!f.hasCheck()) continue;

@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/event_system.h"
+#include "platform/core/json_slot_access.h"
 #include "platform/services/app_services.h"
 #include "platform/services/log.h"
 #include "platform/services/prefs.h"
@@ -32,7 +33,7 @@ void dumpObject(SceneObject& o, int& nextId, nlohmann::json& out) {
     e["rotation"] = o.localRotation();
     e["scale"] = xy(o.localScale());
     e["worldScale"] = xy(o.worldScale());
-    for (auto& c : o.components()) c->dump(e);
+    for (auto& c : o.components()) c->dump(jsonOut(e));
     out.push_back(std::move(e));
     for (auto* child : o.childList()) dumpObject(*child, nextId, out);
 }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_slot_access.h"
 #include "platform/scene_io/reflect.h"
 
 namespace hotel {
@@ -9,6 +10,6 @@ namespace hotel {
 void Button::reflect(ClassBuilder<Button>& c) { c.field("onClick", &Button::onClick); }
 HOTEL_REGISTER(Button, "Button");
 
-void Button::dump(nlohmann::json& entry) const { entry["button"] = {{"enabled", enabled()}}; }
+void Button::dump(JsonOut entry) const { jsonOf(entry)["button"] = {{"enabled", enabled()}}; }
 
 }  // namespace hotel

@@ -16,7 +16,7 @@ public:
 
     EventList onClick;
 
-    void dump(nlohmann::json& entry) const override;
+    void dump(JsonOut entry) const override;
     bool selectsControl() const override { return true; }
     void clicked() override { invokeAll(onClick, "click"); }
 };

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/json_slot_access.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/scene_io/reflect.h"
 
@@ -14,7 +15,8 @@ template <>
 struct Codec<FillMode> {
     static constexpr std::pair<FillMode, const char*> kNames[] = {
         {FillMode::None, "none"}, {FillMode::Horizontal, "horizontal"}, {FillMode::Radial, "radial"}};
-    static void load(const nlohmann::json& j, FillMode& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+    static void load(JsonIn in, FillMode& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+        const nlohmann::json& j = jsonOf(in);
         if (j.is_string())
             for (auto& [mode, name] : kNames)
                 if (j.get<std::string>() == name) {
@@ -23,7 +25,8 @@ struct Codec<FillMode> {
                 }
         ctx.error(ptr, "expected \"none\", \"horizontal\" or \"radial\"");
     }
-    static void dump(const FillMode& v, nlohmann::json& out) {
+    static void dump(const FillMode& v, JsonOut slot) {
+        nlohmann::json& out = jsonOf(slot);
         for (auto& [mode, name] : kNames)
             if (mode == v) {
                 out = name;
@@ -110,7 +113,8 @@ bool Image::hitTest(Vec2 world) const { return hitTestable_ && containsWorld(obj
 
 std::optional<Rect> Image::worldBounds() const { return worldBoundsOf(object(), localRect()); }
 
-void Image::dump(nlohmann::json& entry) const {
+void Image::dump(JsonOut slot) const {
+    nlohmann::json& entry = jsonOf(slot);
     entry["image"] = {{"color", {color_.r, color_.g, color_.b, color_.a}},
                       {"fill", fill_},
                       {"sprite", sprite_.empty() ? nlohmann::json() : nlohmann::json(sprite_.id)},

@@ -48,7 +48,7 @@ public:
     Rect localRect() const;
     bool hitTest(Vec2 world) const override;
     std::optional<Rect> worldBounds() const override;
-    void dump(nlohmann::json& entry) const override;
+    void dump(JsonOut entry) const override;
 
 protected:
     void onAttached() override;

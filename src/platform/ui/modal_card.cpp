@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
+#include "platform/core/json_slot_access.h"
 #include "platform/scene_io/reflect.h"
 
 namespace hotel {
@@ -13,7 +14,7 @@ namespace hotel {
 void ModalCard::reflect(ClassBuilder<ModalCard>& c) { c.field("back", &ModalCard::back); }
 HOTEL_REGISTER(ModalCard, "ModalCard");
 
-void ModalCard::dump(nlohmann::json& entry) const { entry["card"] = {{"shows", live()}}; }
+void ModalCard::dump(JsonOut entry) const { jsonOf(entry)["card"] = {{"shows", live()}}; }
 
 void ModalCard::onLiveChanged(bool live) {
     if (live) ModalCards::of(engine()).shown(*this);

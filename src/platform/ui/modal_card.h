@@ -22,7 +22,7 @@ public:
 
     // Every point of the screen is the card's, unless a control on it lies there.
     bool hitTest(Vec2 /*world*/) const override { return true; }
-    void dump(nlohmann::json& entry) const override;
+    void dump(JsonOut entry) const override;
 
 protected:
     void onLiveChanged(bool live) override;

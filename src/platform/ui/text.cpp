@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_slot_access.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/scene_io/reflect.h"
 
@@ -11,7 +12,8 @@ template <>
 struct Codec<TextAlign> {
     static constexpr std::pair<TextAlign, const char*> kNames[] = {
         {TextAlign::Left, "left"}, {TextAlign::Center, "center"}, {TextAlign::Right, "right"}};
-    static void load(const nlohmann::json& j, TextAlign& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+    static void load(JsonIn in, TextAlign& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {
+        const nlohmann::json& j = jsonOf(in);
         if (j.is_string())
             for (auto& [align, name] : kNames)
                 if (j.get<std::string>() == name) {
@@ -20,7 +22,8 @@ struct Codec<TextAlign> {
                 }
         ctx.error(ptr, "expected \"left\", \"center\" or \"right\"");
     }
-    static void dump(const TextAlign& v, nlohmann::json& out) {
+    static void dump(const TextAlign& v, JsonOut slot) {
+        nlohmann::json& out = jsonOf(slot);
         for (auto& [align, name] : kNames)
             if (align == v) {
                 out = name;
@@ -83,6 +86,6 @@ bool Text::hitTest(Vec2 world) const { return hitTestable_ && containsWorld(obje
 
 std::optional<Rect> Text::worldBounds() const { return worldBoundsOf(object(), localRect()); }
 
-void Text::dump(nlohmann::json& entry) const { entry["text"] = text_; }
+void Text::dump(JsonOut entry) const { jsonOf(entry)["text"] = text_; }
 
 }  // namespace hotel
