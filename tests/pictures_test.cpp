@@ -11,9 +11,13 @@
 #include "play/character.h"
 #include "scene_flow/restaurant.h"
 #include "support/harness.h"
+#include "support/walk.h"
 
 using namespace hotel;
 using hotel::test::Harness;
+using hotel::test::Place;
+using hotel::test::toReference;
+using hotel::test::walkTo;
 
 namespace {
 
@@ -50,17 +54,9 @@ std::vector<Drawn> drawnOf(Harness& h, const std::string& sprite) {
     return all;
 }
 
-Vec2 toReference(Vec2 world) { return {(world.x + 10) * kPixelsPerUnit, (5 - world.y) * kPixelsPerUnit}; }
-
 void walkToRoom1(Harness& h) {
     h.advance(hotel::test::kHotelLoading);
-    for (const char* control : {"upStairsButton", "corridorButton"}) {
-        h.press(control);
-        h.advance(1.0);
-    }
-    h.press("door1Button");
-    h.press("room1");
-    h.advance(1.0);
+    walkTo(h, Place::Room1);
 }
 
 // Lets the boy go over the bed at world x `atX`, from the open grid.
