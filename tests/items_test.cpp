@@ -18,11 +18,7 @@
 #include "support/walk.h"
 
 using namespace hotel;
-using hotel::test::Harness;
-using hotel::test::Place;
-using hotel::test::walkTo;
-using hotel::test::kHotelLoading;
-using hotel::test::toReference;
+using namespace hotel::test;
 
 namespace {
 
