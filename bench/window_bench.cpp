@@ -64,6 +64,7 @@ struct Window {
         engine = makeEngine(EngineKind::Window, o);
         renderer = std::make_unique<Renderer>(window->renderer(), engine->assets(), engine->log(), gamePictureSources());
         renderer->setTurnedPictures(window->drawsInPlace());
+        renderer->setScaledPictures(window->drawsInPlace());
         if (!engine->loadSceneNow(scene).empty()) {
             why = std::string("scene ") + scene + " could not be loaded";
             window.reset();

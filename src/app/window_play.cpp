@@ -64,6 +64,7 @@ std::unique_ptr<WindowGame> openWindowGame(const PlayOptions& options, std::uint
     renderer.setRasterSettleMs(kRasterSettleMs);
     renderer.setTextureBudget(textureBudget(engine));
     renderer.setTurnedPictures(window.drawsInPlace());
+    renderer.setScaledPictures(window.drawsInPlace());
     addDebugOutlines(engine, renderer.debugView());
     auto* desktop = dynamic_cast<DesktopAppServices*>(&engine.app());
     // On the desktop the game's resolution request sets the logical size; the window stays as the

@@ -32,6 +32,8 @@ struct DrawOp : DrawnCopy {
     bool scaled = false;
     // A turned picture copied through the turned-picture cache (angle in whole degrees, on whole pixels).
     bool turned = false;
+    // A scaled picture that may be copied through the same cache, which gives the same pixels.
+    bool scaledPicture = false;
     int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;  // Geometry, in the list's arrays
     SDL_Rect bounds{};  // every pixel the operation may change
 };

@@ -90,7 +90,12 @@ Renderer::Renderer(SDL_Renderer& sdl, const AssetCatalog& assets, Log& log, Pict
 
 void Renderer::setTurnedPictures(bool on) {
     turnedOn_ = on;
-    if (!on) turned_.clear();
+    if (!on && !scaledOn_) turned_.clear();
+}
+
+void Renderer::setScaledPictures(bool on) {
+    scaledOn_ = on;
+    if (!on && !turnedOn_) turned_.clear();
 }
 
 void Renderer::setLogicalSize(PixelSize size) {
@@ -218,6 +223,7 @@ void Renderer::run(const DrawOp& op) {
     switch (op.kind) {
         case DrawOp::Kind::Copy:
             if (op.turned && turned_.copy(sdl_, op)) break;
+            if (op.scaledPicture && scaledOn_ && turned_.copyScaled(sdl_, op)) break;
             SDL_SetTextureColorMod(op.texture, op.color.r, op.color.g, op.color.b);
             SDL_SetTextureAlphaMod(op.texture, op.color.a);
             SDL_SetTextureBlendMode(op.texture, op.blend);
@@ -410,6 +416,7 @@ void Renderer::drawQuad(SDL_Texture* texture, const SDL_Rect* src, const Rect& l
         op.angle = p.angle;
         op.flip = p.flipped ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
         op.scaled = upright && !ownSize;
+        op.scaledPicture = op.scaled && picture;
         if (turnedOn_ && picture && !upright) {
             // Met again at the same whole degree, the turned picture is reused: a swing draws its frames once.
             op.turned = true;

@@ -40,6 +40,10 @@ public:
     // Turned pictures are turned once per angle and kept (TurnedPictures): for the software renderer,
     // which turns a picture anew on every copy. Angles are then drawn in whole degrees on whole pixels.
     void setTurnedPictures(bool on);
+    // Pictures drawn at another size than their own are scaled once per size and kept (on unless turned
+    // off): for the software renderer, which scales a picture anew on every copy (a pulsing arrow). The
+    // pixels are the same either way.
+    void setScaledPictures(bool on);
     const TurnedPictures& turnedPictures() const { return turned_; }
     // The next drawChanged draws everything (the output lost what it showed: an expose).
     void invalidate() { wholeNext_ = true; }
@@ -112,6 +116,7 @@ private:
     bool wholeNext_ = true;
     bool picturesChanged_ = false;  // textures replaced since the last frame: pointers may be reused
     bool turnedOn_ = false;
+    bool scaledOn_ = true;
     TurnedPictures turned_;
 };
 

@@ -1,4 +1,5 @@
-// The turned-picture cache: made by the renderer itself into a target texture, let go least recently used.
+// The turned- and scaled-picture cache: made by the renderer itself into target textures, let go least
+// recently used.
 #include "platform/render/turned_pictures.h"
 
 #include <cmath>
@@ -8,12 +9,56 @@ namespace hotel {
 namespace {
 // Room around the turned picture for the renderer's own rounding.
 constexpr int kPad = 2;
-}
+
+// Making a picture draws into a texture: the clip of the frame comes back afterwards.
+class ClipKept {
+public:
+    explicit ClipKept(SDL_Renderer& renderer) : renderer_(renderer) {
+        SDL_RenderGetClipRect(&renderer_, &clip_);
+        clipped_ = SDL_RenderIsClipEnabled(&renderer_) == SDL_TRUE;
+    }
+    ClipKept(const ClipKept&) = delete;
+    ClipKept& operator=(const ClipKept&) = delete;
+    ~ClipKept() { SDL_RenderSetClipRect(&renderer_, clipped_ ? &clip_ : nullptr); }
+
+private:
+    SDL_Renderer& renderer_;
+    SDL_Rect clip_{};
+    bool clipped_ = false;
+};
+}  // namespace
 
 void TurnedPictures::clear() {
     entries_.clear();
     uses_.clear();
     bytes_ = 0;
+}
+
+TurnedPictures::Entry* TurnedPictures::find(const Key& key) {
+    auto found = entries_.find(key);
+    if (found == entries_.end()) return nullptr;
+    uses_.splice(uses_.end(), uses_, found->second.use);
+    return &found->second;
+}
+
+TurnedPictures::Entry& TurnedPictures::keep(const Key& key, TexturePtr texture, int w, int h, float offsetX,
+                                            float offsetY) {
+    const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    while (!uses_.empty() && bytes_ + size > kBudgetBytes) {
+        auto old = entries_.find(uses_.front());
+        bytes_ -= static_cast<std::size_t>(old->second.w) * static_cast<std::size_t>(old->second.h) * 4;
+        entries_.erase(old);
+        uses_.pop_front();
+    }
+    Entry& e = entries_[key];
+    e.texture = std::move(texture);
+    e.w = w;
+    e.h = h;
+    e.offsetX = offsetX;
+    e.offsetY = offsetY;
+    e.use = uses_.insert(uses_.end(), key);
+    bytes_ += size;
+    return e;
 }
 
 TurnedPictures::Entry* TurnedPictures::make(SDL_Renderer& renderer, const DrawOp& op) {
@@ -43,46 +88,77 @@ TurnedPictures::Entry* TurnedPictures::make(SDL_Renderer& renderer, const DrawOp
 
     const Key key{op.texture, op.hasSrc ? op.src.x : -1, op.src.y, op.src.w, op.src.h, op.dst.w, op.dst.h,
                   op.angle, static_cast<int>(op.flip), static_cast<int>(op.scale)};
-    const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-    while (!uses_.empty() && bytes_ + size > kBudgetBytes) {
-        auto old = entries_.find(uses_.front());
-        bytes_ -= static_cast<std::size_t>(old->second.w) * static_cast<std::size_t>(old->second.h) * 4;
-        entries_.erase(old);
-        uses_.pop_front();
-    }
-    Entry& e = entries_[key];
-    e.texture = std::move(made);
-    e.w = w;
-    e.h = h;
-    e.offsetX = offsetX;
-    e.offsetY = offsetY;
-    e.use = uses_.insert(uses_.end(), key);
-    bytes_ += size;
-    return &e;
+    return &keep(key, std::move(made), w, h, offsetX, offsetY);
 }
 
 bool TurnedPictures::copy(SDL_Renderer& renderer, const DrawOp& op) {
     const Key key{op.texture, op.hasSrc ? op.src.x : -1, op.src.y, op.src.w, op.src.h, op.dst.w, op.dst.h,
                   op.angle, static_cast<int>(op.flip), static_cast<int>(op.scale)};
-    Entry* e = nullptr;
-    if (auto found = entries_.find(key); found != entries_.end()) {
-        e = &found->second;
-        uses_.splice(uses_.end(), uses_, e->use);
+    Entry* e = find(key);
+    if (e) {
         ++reused_;
     } else {
-        // Making it draws into the texture: the clip of the frame comes back afterwards.
-        SDL_Rect clip;
-        SDL_RenderGetClipRect(&renderer, &clip);
-        const bool clipped = SDL_RenderIsClipEnabled(&renderer) == SDL_TRUE;
-        e = make(renderer, op);
-        SDL_RenderSetClipRect(&renderer, clipped ? &clip : nullptr);
-        if (!e) return false;
+        const ClipKept kept(renderer);
+        if (!(e = make(renderer, op))) return false;
         ++made_;
     }
     SDL_SetTextureColorMod(e->texture.get(), op.color.r, op.color.g, op.color.b);
     SDL_SetTextureAlphaMod(e->texture.get(), op.color.a);
     const SDL_FRect at{op.dst.x - e->offsetX, op.dst.y - e->offsetY, static_cast<float>(e->w), static_cast<float>(e->h)};
     SDL_RenderCopyF(&renderer, e->texture.get(), nullptr, &at);
+    return true;
+}
+
+// The source scaled to the copy's whole pixels into a texture of its own format, as SDL scales it on the
+// way to the screen (it scales to a surface of that size first whenever it blends or tints).
+TurnedPictures::Entry* TurnedPictures::makeScaled(SDL_Renderer& renderer, const DrawOp& op, int w, int h,
+                                                  SDL_ScaleMode scale) {
+    Uint32 format = 0;
+    if (SDL_QueryTexture(op.texture, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
+    TexturePtr made(SDL_CreateTexture(&renderer, format, SDL_TEXTUREACCESS_TARGET, w, h));
+    if (!made) return nullptr;
+    SDL_Texture* before = SDL_GetRenderTarget(&renderer);
+    if (SDL_SetRenderTarget(&renderer, made.get()) != 0) return nullptr;
+    const SDL_FRect whole{0, 0, static_cast<float>(w), static_cast<float>(h)};
+    SDL_SetTextureColorMod(op.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(op.texture, 255);
+    SDL_SetTextureBlendMode(op.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(op.texture, scale);
+    SDL_RenderCopyF(&renderer, op.texture, op.hasSrc ? &op.src : nullptr, &whole);
+    SDL_SetRenderTarget(&renderer, before);
+    const Key key{op.texture, op.hasSrc ? op.src.x : -1, op.src.y, op.src.w, op.src.h, static_cast<float>(w),
+                  static_cast<float>(h), 0.0, static_cast<int>(op.flip), static_cast<int>(scale)};
+    return &keep(key, std::move(made), w, h, 0, 0);
+}
+
+bool TurnedPictures::copyScaled(SDL_Renderer& renderer, const DrawOp& op) {
+    // SDL copies to whole pixels, cutting the fractions off.
+    const SDL_Rect at{static_cast<int>(op.dst.x), static_cast<int>(op.dst.y), static_cast<int>(op.dst.w),
+                      static_cast<int>(op.dst.h)};
+    if (at.w <= 0 || at.h <= 0 || op.flip != SDL_FLIP_NONE) return false;
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(&renderer, &clip);
+    SDL_Rect inside;
+    if (SDL_RenderIsClipEnabled(&renderer) != SDL_TRUE || !SDL_IntersectRect(&at, &clip, &inside) ||
+        !SDL_RectEquals(&inside, &at))
+        return false;
+    // A shared page keeps the filter it has.
+    SDL_ScaleMode scale = op.scale;
+    if (!op.setsScale && SDL_GetTextureScaleMode(op.texture, &scale) != 0) return false;
+    const Key key{op.texture, op.hasSrc ? op.src.x : -1, op.src.y, op.src.w, op.src.h, static_cast<float>(at.w),
+                  static_cast<float>(at.h), 0.0, static_cast<int>(op.flip), static_cast<int>(scale)};
+    Entry* e = find(key);
+    if (e) {
+        ++scaledReused_;
+    } else {
+        const ClipKept kept(renderer);
+        if (!(e = makeScaled(renderer, op, at.w, at.h, scale))) return false;
+        ++scaledMade_;
+    }
+    SDL_SetTextureColorMod(e->texture.get(), op.color.r, op.color.g, op.color.b);
+    SDL_SetTextureAlphaMod(e->texture.get(), op.color.a);
+    SDL_SetTextureBlendMode(e->texture.get(), op.blend);
+    SDL_RenderCopy(&renderer, e->texture.get(), nullptr, &at);
     return true;
 }
 

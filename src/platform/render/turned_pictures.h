@@ -1,6 +1,6 @@
-// Pictures drawn turned, kept as made: SDL's software renderer turns a picture anew on every copy, so a
-// swinging lamp would be turned on every frame. A copy at an angle met before is an upright copy of the
-// turned picture kept from then.
+// Pictures drawn turned or scaled, kept as made: SDL's software renderer turns and scales a picture anew on
+// every copy, so a swinging lamp would be turned and a pulsing arrow scaled on every frame. A copy at an
+// angle or a size met before is an unscaled upright copy of the picture kept from then.
 #pragma once
 
 #include <cstddef>
@@ -21,13 +21,19 @@ public:
     // Copies `op` (a turned picture: angle not 0) through the cache, making its turned picture first when
     // it is new. The renderer's clip is kept. False when it cannot (no target textures): copy it directly.
     bool copy(SDL_Renderer& renderer, const DrawOp& op);
+    // Copies `op` (an upright picture at another size than its source) through the cache: the same pixels
+    // as the scaled copy, which SDL makes at whole pixels. False when it cannot be the same (the copy is
+    // not wholly inside the clip, which would scale only a rounded part of the source): copy it directly.
+    bool copyScaled(SDL_Renderer& renderer, const DrawOp& op);
     // Forgets every turned picture (their pictures may have been let go, their textures reused).
     void clear();
     std::size_t bytes() const { return bytes_; }
     std::size_t size() const { return entries_.size(); }
-    // Turned pictures made, and copies served from one made before.
+    // Turned pictures made, and copies served from one made before; the same of scaled ones.
     std::uint64_t made() const { return made_; }
     std::uint64_t reused() const { return reused_; }
+    std::uint64_t scaledMade() const { return scaledMade_; }
+    std::uint64_t scaledReused() const { return scaledReused_; }
 
 private:
     using Key = std::tuple<SDL_Texture*, int, int, int, int, float, float, double, int, int>;
@@ -38,11 +44,14 @@ private:
         std::list<Key>::iterator use;
     };
     Entry* make(SDL_Renderer& renderer, const DrawOp& op);
+    Entry* makeScaled(SDL_Renderer& renderer, const DrawOp& op, int w, int h, SDL_ScaleMode scale);
+    Entry* find(const Key& key);
+    Entry& keep(const Key& key, TexturePtr texture, int w, int h, float offsetX, float offsetY);
 
     std::map<Key, Entry> entries_;
     std::list<Key> uses_;  // least recently used first
     std::size_t bytes_ = 0;
-    std::uint64_t made_ = 0, reused_ = 0;
+    std::uint64_t made_ = 0, reused_ = 0, scaledMade_ = 0, scaledReused_ = 0;
 };
 
 }  // namespace hotel
