@@ -129,7 +129,7 @@ SceneObject* Engine::findObject(std::string_view pathOrSuffix, bool activeOnly) 
     return nullptr;
 }
 
-std::vector<Behaviour*> Engine::behaviours(bool liveOnly) const {
+const std::vector<Behaviour*>& Engine::behaviours() const {
     // Only objects active in the tree run anything: hiding an object stops its sequences (Behaviour).
     // The walk is kept until a tree changes shape; most frames only read it.
     if (const std::uint64_t v = treeVersion(); v != behavioursVersion_ || current_.get() != behavioursScene_) {
@@ -142,12 +142,7 @@ std::vector<Behaviour*> Engine::behaviours(bool liveOnly) const {
         behavioursVersion_ = v;
         behavioursScene_ = current_.get();
     }
-    if (!liveOnly) return behaviours_;
-    std::vector<Behaviour*> out;
-    out.reserve(behaviours_.size());
-    for (Behaviour* b : behaviours_)
-        if (b->live()) out.push_back(b);
-    return out;
+    return behaviours_;
 }
 
 void Engine::step(double dt) {
@@ -202,7 +197,7 @@ double Engine::workDueIn() const {
     for (auto& d : delayed_)
         if (d.object) due = std::min(due, d.at - time_);
     if (due <= 0) return 0;
-    for (auto* b : behaviours(false)) {
+    for (auto* b : behaviours()) {
         if (b->live() && !b->started_) return 0;
         for (const Sequence& s : b->sequences_)
             if (!s.done()) due = std::min(due, s.deadline() - time_);
@@ -228,8 +223,8 @@ void Engine::runPosted() {
 
 void Engine::runStarts() {
     std::vector<Ref<Component>> pending;
-    for (auto* b : behaviours(true))
-        if (!b->started_) pending.emplace_back(b);
+    for (auto* b : behaviours())
+        if (b->live() && !b->started_) pending.emplace_back(b);
     for (auto& ref : pending) {
         auto* b = static_cast<Behaviour*>(ref.get());
         if (!b || !b->live() || b->started_) continue;
@@ -246,7 +241,8 @@ void Engine::ensureStarted(Behaviour& b) {
 
 void Engine::runFrames(float dt) {
     std::vector<Ref<Component>> list;
-    for (auto* b : behaviours(true)) list.emplace_back(b);
+    for (auto* b : behaviours())
+        if (b->live()) list.emplace_back(b);
     for (auto& ref : list) {
         auto* b = static_cast<Behaviour*>(ref.get());
         if (!b || !b->live() || !b->started_) continue;
@@ -260,7 +256,7 @@ void Engine::runSequences() {
         return b.attached() && (b.object().activeInTree() || events_->holds(b.object()));
     };
     std::vector<Ref<Component>> list;
-    for (auto* b : behaviours(false))
+    for (auto* b : behaviours())
         if (!b->sequences_.empty()) list.emplace_back(b);
     if (SceneObject* held = events_->held(); held && !held->activeInTree())
         for (auto& c : held->components())

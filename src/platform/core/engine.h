@@ -100,6 +100,8 @@ public:
     void keepAcrossLoads(SceneObject& object);
     // Scene roots, then the objects kept across loads, in draw order.
     std::vector<SceneObject*> roots() const;
+    // The behaviours on objects active in the tree, in tree order; kept until a tree changes shape.
+    const std::vector<Behaviour*>& behaviours() const;
     // The first object, depth-first, whose path is the given path or ends with its segments.
     SceneObject* findObject(std::string_view pathOrSuffix, bool activeOnly = true) const;
     template <class T>
@@ -154,7 +156,6 @@ private:
     void endOfFrame();
     void finishLoad(const std::string& name);
     void destroyNow(SceneObject& object);
-    std::vector<Behaviour*> behaviours(bool liveOnly) const;
 
     void runPosted();
 

@@ -13,6 +13,9 @@ Rect Rect::united(const Rect& o) const {
 }
 
 Affine Affine::trs(Vec2 t, float degrees, Vec2 s) {
+    // Most objects are not turned: their matrix needs no trigonometry. sin(±0) is that same zero, whose
+    // sign a mirrored picture's angle depends on.
+    if (degrees == 0) return {s.x, degrees * s.x, -degrees * s.y, s.y, t.x, t.y};
     const float r = degrees * kPi / 180.0f;
     const float cs = std::cos(r), sn = std::sin(r);
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};

@@ -31,9 +31,14 @@ void SceneObject::changed() const {
 }
 
 std::uint64_t SceneObject::transformVersion() const {
-    std::uint64_t v = 0;
-    for (const SceneObject* o = this; o; o = o->parent_) v = std::max(v, o->version_);
-    return v;
+    // Kept until some transform changes anywhere: the physics asks for every body and collider each step,
+    // and siblings share their ancestors' answer.
+    const std::uint64_t now = transformClock.load(std::memory_order_relaxed);
+    if (versionAt_ == now) return worldVersion_;
+    // Just moved: nothing anywhere is newer (the physics writing back the bodies it moved).
+    worldVersion_ = version_ == now || !parent_ ? version_ : std::max(version_, parent_->transformVersion());
+    versionAt_ = now;
+    return worldVersion_;
 }
 
 void SceneObject::setLayer(int layer) {

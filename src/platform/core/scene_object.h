@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -97,7 +99,7 @@ public:
     template <class T>
     T* get() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = as<T>(*c)) return t;
         return nullptr;
     }
     template <class T>
@@ -108,7 +110,7 @@ public:
     std::vector<T*> getAll() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = as<T>(*c)) out.push_back(t);
         return out;
     }
     template <class T>
@@ -123,6 +125,16 @@ public:
 private:
     friend class Scene;
     friend class Engine;
+
+    // A class that nothing derives from is known by its type alone, without a cast's walk of the bases
+    // (the renderer and the physics ask for a few of them on every frame).
+    template <class T>
+    static T* as(Component& c) {
+        if constexpr (std::is_final_v<T>)
+            return typeid(c) == typeid(T) ? static_cast<T*>(&c) : nullptr;
+        else
+            return dynamic_cast<T*>(&c);
+    }
 
     void touch();
     void touchPlaced() {
@@ -147,6 +159,8 @@ private:
     Vec2 scale_{1, 1};
     std::uint64_t version_ = 0;
     std::uint64_t placed_ = 0;
+    mutable std::uint64_t worldVersion_ = 0;  // transformVersion() as it was when the clock read versionAt_
+    mutable std::uint64_t versionAt_ = 0;
     Lifetime life_;
 };
 

@@ -25,7 +25,7 @@ constexpr bool freezes(Freeze set, Freeze part) {
     return (static_cast<std::uint8_t>(set) & static_cast<std::uint8_t>(part)) == static_cast<std::uint8_t>(part);
 }
 
-class Body : public Component {
+class Body final : public Component {
 public:
     static void reflect(ClassBuilder<Body>& c);
     Body() = default;

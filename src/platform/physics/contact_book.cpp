@@ -62,6 +62,7 @@ void ContactBook::touch(Collider& x, Collider& y, Source source, Vec2 point, Vec
     t.b = xFirst ? Ref<Component>(y) : Ref<Component>(x);
     t.sensor = x.trigger() || y.trigger();
     t.fresh = true;
+    fresh_.push_back(key);
     call(t.sensor ? ContactCall::Kind::Trigger : ContactCall::Kind::Begin, key, t, point,
          xFirst ? normalFromX : normalFromX * -1.0f);
 }
@@ -90,16 +91,19 @@ void ContactBook::forget(std::uint64_t serial) {
     std::erase_if(touches_, [&](const auto& e) { return e.first.first == serial || e.first.second == serial; });
 }
 
-void ContactBook::stepDone() {
-    for (auto& [key, t] : touches_) {
-        const bool fresh = std::exchange(t.fresh, false);
-        if (t.sensor || fresh) continue;
-        // A pile of boxes touches in hundreds of places; only pairs with someone to tell make a call.
-        auto* a = static_cast<Collider*>(t.a.get());
-        auto* b = static_cast<Collider*>(t.b.get());
-        if ((a && takesStay(a->reportedParty())) || (b && takesStay(b->reportedParty())))
-            call(ContactCall::Kind::Stay, key, t, {}, {});
-    }
+void ContactBook::stepDone(bool stays) {
+    if (stays)
+        for (auto& [key, t] : touches_) {
+            if (t.sensor || t.fresh) continue;
+            // A pile of boxes touches in hundreds of places; only pairs with someone to tell make a call.
+            auto* a = static_cast<Collider*>(t.a.get());
+            auto* b = static_cast<Collider*>(t.b.get());
+            if ((a && takesStay(a->reportedParty())) || (b && takesStay(b->reportedParty())))
+                call(ContactCall::Kind::Stay, key, t, {}, {});
+        }
+    for (const auto& key : fresh_)
+        if (auto it = touches_.find(key); it != touches_.end()) it->second.fresh = false;
+    fresh_.clear();
 }
 
 std::vector<ContactCall> ContactBook::take() {

@@ -37,8 +37,9 @@ public:
     void drop(const Collider& c);
     // Forgets them without calls (the collider is being destroyed along with everything around it).
     void forget(std::uint64_t serial);
-    // Adds a Stay for every touch that was there before this step and still is.
-    void stepDone();
+    // Adds a Stay for every touch that was there before this step and still is, when `stays`: when no one
+    // could be told of one, the touches are not even looked at.
+    void stepDone(bool stays = true);
     // The calls so far: ends, then begins and triggers, then stays, each kind by pair.
     std::vector<ContactCall> take();
     bool touching(const Collider& x, const Collider& y) const;
@@ -55,6 +56,7 @@ private:
               Vec2 normal);
 
     std::map<std::pair<std::uint64_t, std::uint64_t>, Touch> touches_;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> fresh_;  // touches begun in this step
     std::vector<ContactCall> calls_;  // ends, begins and triggers
     std::vector<ContactCall> stays_;
 };

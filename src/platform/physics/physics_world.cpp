@@ -598,7 +598,7 @@ void PhysicsWorld::step() {
     kinematic_.update(box2d_->world, bodies_, [this](b2Fixture* a, b2Fixture* b) {
         return shouldCollide(*colliderOf(a), *colliderOf(b));
     }, book_);
-    book_.stepDone();
+    book_.stepDone(anyoneTakesStays());
     ++steps_;
     dispatch();
 }
@@ -631,6 +631,16 @@ void PhysicsWorld::writeBack() {
 }
 
 // Contact calls ---------------------------------------------------------------------------------------------
+
+bool PhysicsWorld::anyoneTakesStays() {
+    if (const std::uint64_t tree = treeVersion(); tree != stayTakersTree_) {
+        stayTakers_.clear();
+        for (Behaviour* b : engine_.behaviours())
+            if (b->attached() && b->componentClass().handlesStay) stayTakers_.emplace_back(b);
+        stayTakersTree_ = tree;
+    }
+    return std::any_of(stayTakers_.begin(), stayTakers_.end(), [](const Ref<Component>& b) { return b && b->live(); });
+}
 
 void PhysicsWorld::dispatch() {
     if (dispatching_) return;  // calls raised by a handler join the running round

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/engine_module.h"
+#include "platform/core/ref.h"
 #include "platform/physics/collider_outline.h"
 #include "platform/physics/collider_shape.h"
 #include "platform/physics/contact_book.h"
@@ -90,6 +91,8 @@ private:
     bool reshape(Collider& c, const ColliderShape& shape);
     void destroyFixture(Collider& c);
     void writeBack();
+    // Whether an enabled behaviour on an object active in the tree handles lasting touches.
+    bool anyoneTakesStays();
     void dispatch();
     void deliver(const ContactCall& call);
     void wakeAround(b2Body& body);
@@ -109,6 +112,8 @@ private:
     double accumulator_ = 0;
     bool dispatching_ = false;
     ContactBook book_;
+    std::vector<Ref<Component>> stayTakers_;  // the behaviours handling lasting touches, as of stayTakersTree_
+    std::uint64_t stayTakersTree_ = ~std::uint64_t{0};
     KinematicCheck kinematic_;
     std::unique_ptr<Box2D> box2d_;
 };

@@ -68,7 +68,9 @@ PictureCache::~PictureCache() {
 
 const Picture* PictureCache::get(const SpriteId& sprite) {
     if (sprite.empty()) return nullptr;
-    Entry& e = entries_[sprite.id];
+    auto& found = *entries_.try_emplace(sprite.id).first;
+    lastGot_ = &found;
+    Entry& e = found.second;
     if (e.failed) return nullptr;
     e.drawnIn = frame_;
     if (!e.held() || e.scale != scale_) make(sprite.id, e);
@@ -84,8 +86,14 @@ const Picture* PictureCache::sized(const SpriteId& sprite, PixelSize pixels) {
     constexpr int kSteadyFrames = 3;   // asked at one size this many drawn frames running
     constexpr int kLargest = 4096;
     if (sprite.empty() || pixels.w <= 0 || pixels.h <= 0 || pixels.w > kLargest || pixels.h > kLargest) return nullptr;
-    auto base = entries_.find(sprite.id);
-    if (base == entries_.end() || base->second.failed || !base->second.svg) return nullptr;
+    // Asked right after get() for the same picture, as the renderer does: no second lookup.
+    auto* base = lastGot_ && lastGot_->first == sprite.id ? lastGot_ : nullptr;
+    if (!base) {
+        auto it = entries_.find(sprite.id);
+        if (it == entries_.end()) return nullptr;
+        base = &*it;
+    }
+    if (base->second.failed || !base->second.svg) return nullptr;
     Entry& b = base->second;
     // The usual case, found without building its key: the size made last time.
     if (b.made && b.madeSize == pixels && b.made->held()) {

@@ -121,6 +121,7 @@ private:
     PictureAtlas atlas_;
     bool atlasOn_ = true;
     std::unordered_map<std::string, Entry> entries_;
+    std::pair<const std::string, Entry>* lastGot_ = nullptr;  // entries stay put and are never erased
     std::unique_ptr<RasterWorkers> workers_;  // made on the first background job
     bool jobsOut_ = false;  // some entry may have a job: collect and pending look (the loop asks every turn)
 };

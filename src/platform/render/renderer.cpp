@@ -179,8 +179,9 @@ std::vector<SDL_Rect> Renderer::drawFrame(Engine& engine, bool onlyChanged) {
     SDL_RenderSetClipRect(&sdl_, nullptr);
     SDL_SetRenderDrawBlendMode(&sdl_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(&sdl_, 0, 0, 0, 255);
+    const bool covered = backgroundCovers(engine, vp);
     if (whole) {
-        if (!backgroundCovers(engine, vp)) {
+        if (!covered) {
             SDL_RenderClear(&sdl_);
         } else {
             // Only the letterbox bars show anything but the background.
@@ -195,12 +196,15 @@ std::vector<SDL_Rect> Renderer::drawFrame(Engine& engine, bool onlyChanged) {
         for (const DrawOp& op : list_.ops()) run(op);
         drawn = {{0, 0, out.w, out.h}};
     } else {
-        // Each rectangle from black up, in draw order; what lies wholly outside it is not even looked at.
+        // Each rectangle from black up (or from the background that covers it all), in draw order; what lies
+        // wholly outside it is not even looked at.
         for (const SDL_Rect& r : drawn) {
             SDL_RenderSetClipRect(&sdl_, &r);
-            SDL_SetRenderDrawBlendMode(&sdl_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(&sdl_, 0, 0, 0, 255);
-            SDL_RenderFillRect(&sdl_, &r);
+            if (!covered) {
+                SDL_SetRenderDrawBlendMode(&sdl_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(&sdl_, 0, 0, 0, 255);
+                SDL_RenderFillRect(&sdl_, &r);
+            }
             for (const DrawOp& op : list_.ops())
                 if (SDL_HasIntersection(&op.bounds, &r)) run(op);
         }
@@ -263,8 +267,8 @@ const Component* firstDrawn(const SceneObject& o, const Affine& parentToScreen, 
             m = here;
             return c.get();
         }
-    for (auto* child : o.childList())
-        if (const Component* c = firstDrawn(*child, here, m)) return c;
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        if (const Component* c = firstDrawn(o.child(i), here, m)) return c;
     return nullptr;
 }
 }  // namespace
@@ -299,7 +303,7 @@ void Renderer::drawTree(SceneObject& o, const Affine& parentToScreen, bool dimme
             case DrawKind::None: break;
         }
     }
-    for (auto* child : o.childList()) drawTree(*child, m, dimmed);
+    for (std::size_t i = 0; i < o.childCount(); ++i) drawTree(o.child(i), m, dimmed);
 }
 
 void Renderer::drawImage(const Image& image, const Affine& m, bool dimmed) {

@@ -10,7 +10,7 @@ namespace hotel {
 template <class T>
 class ClassBuilder;
 
-class Button : public Component, public PressHandler {
+class Button final : public Component, public PressHandler {
 public:
     static void reflect(ClassBuilder<Button>& c);
 

@@ -17,7 +17,7 @@ class ClassBuilder;
 // Scene files name them "none", "horizontal" and "radial".
 enum class FillMode : std::uint8_t { None, Horizontal, Radial };
 
-class Image : public Component {
+class Image final : public Component {
 public:
     static void reflect(ClassBuilder<Image>& c);
 

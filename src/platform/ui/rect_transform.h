@@ -10,7 +10,7 @@ namespace hotel {
 template <class T>
 class ClassBuilder;
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     static void reflect(ClassBuilder<RectTransform>& c);
 

@@ -15,7 +15,7 @@ class ClassBuilder;
 // Where the lines of a text sit in its box; scene files name them "left", "center" and "right".
 enum class TextAlign : std::uint8_t { Left, Center, Right };
 
-class Text : public Component {
+class Text final : public Component {
 public:
     static void reflect(ClassBuilder<Text>& c);
 
