@@ -12,10 +12,12 @@ namespace hotel {
 namespace {
 std::atomic<std::uint64_t> transformClock{0};
 std::atomic<std::uint64_t> treeClock{0};
+std::atomic<std::uint64_t> drawClock{0};
 }  // namespace
 
 std::uint64_t treeVersion() { return treeClock.load(std::memory_order_relaxed); }
 void treeChanged() { treeClock.fetch_add(1, std::memory_order_relaxed); }
+std::uint64_t drawChanges() { return drawClock.load(std::memory_order_relaxed); }
 
 SceneObject::SceneObject(std::string name) : name_(std::move(name)) { touch(); }
 
@@ -27,7 +29,13 @@ void SceneObject::touch() {
 }
 
 void SceneObject::changed() const {
-    if (Engine* e = engine()) e->markChanged();
+    // Everything up to the root hears of it on the way to the engine.
+    const std::uint64_t stamp = drawClock.fetch_add(1, std::memory_order_relaxed) + 1;
+    const SceneObject* o = this;
+    for (; o->parent_; o = o->parent_) o->subtreeChanged_ = stamp;
+    o->subtreeChanged_ = stamp;
+    if (o->scene_)
+        if (Engine* e = o->scene_->engine()) e->markChanged();
 }
 
 std::uint64_t SceneObject::transformVersion() const {

@@ -22,6 +22,8 @@ class Engine;
 // component added. What is derived from the trees (the engine's list of behaviours) is kept until it moves.
 std::uint64_t treeVersion();
 void treeChanged();
+// Counts every change to what is drawn, in any tree (SceneObject::changed).
+std::uint64_t drawChanges();
 
 class SceneObject {
 public:
@@ -121,6 +123,9 @@ public:
 
     // Tells the engine that what is drawn here has changed (the visual setters of components call it).
     void changed() const;
+    // drawChanges() as it was when something drawn in this object's subtree last changed: a renderer may
+    // keep what it drew of a subtree that has not changed since (as long as no tree changed shape).
+    std::uint64_t subtreeChanged() const { return subtreeChanged_; }
 
 private:
     friend class Scene;
@@ -161,6 +166,7 @@ private:
     std::uint64_t placed_ = 0;
     mutable std::uint64_t worldVersion_ = 0;  // transformVersion() as it was when the clock read versionAt_
     mutable std::uint64_t versionAt_ = 0;
+    mutable std::uint64_t subtreeChanged_ = 0;
     Lifetime life_;
 };
 
