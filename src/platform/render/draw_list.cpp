@@ -80,6 +80,21 @@ void DrawList::addGeometry(DrawOp op, const std::vector<SDL_Vertex>& vertices, c
     ops_.push_back(op);
 }
 
+void DrawList::append(const DrawList& from, std::size_t first, std::size_t end) {
+    for (std::size_t i = first; i < end; ++i) {
+        DrawOp op = from.ops_[i];
+        if (op.kind == DrawOp::Kind::Geometry) {
+            const auto v = from.vertices_.begin() + op.firstVertex;
+            const auto x = from.indices_.begin() + op.firstIndex;
+            op.firstVertex = static_cast<int>(vertices_.size());
+            op.firstIndex = static_cast<int>(indices_.size());
+            vertices_.insert(vertices_.end(), v, v + op.vertexCount);
+            indices_.insert(indices_.end(), x, x + op.indexCount);
+        }
+        ops_.push_back(op);
+    }
+}
+
 bool DrawList::same(const DrawOp& a, const DrawList& other, const DrawOp& b) const {
     if (a.kind != b.kind || a.texture != b.texture || a.hasSrc != b.hasSrc || !sameRect(a.dst, b.dst) ||
         a.angle != b.angle || a.flip != b.flip || !sameColor(a.color, b.color) || a.blend != b.blend ||

@@ -44,6 +44,8 @@ public:
     void add(DrawOp op);  // its bounds are worked out here
     // Geometry: the vertices and indices go with the operation.
     void addGeometry(DrawOp op, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
+    // Operations [first, end) of another list, as they were.
+    void append(const DrawList& from, std::size_t first, std::size_t end);
 
     const std::vector<DrawOp>& ops() const { return ops_; }
     const SDL_Vertex* vertices(const DrawOp& op) const { return vertices_.data() + op.firstVertex; }

@@ -82,7 +82,7 @@ RasterWorkers& PictureCache::workers() {
     return *workers_;
 }
 
-const Picture* PictureCache::sized(const SpriteId& sprite, PixelSize pixels) {
+const Picture* PictureCache::sized(const SpriteId& sprite, PixelSize pixels, bool* counting) {
     constexpr int kSteadyFrames = 3;   // asked at one size this many drawn frames running
     constexpr int kLargest = 4096;
     if (sprite.empty() || pixels.w <= 0 || pixels.h <= 0 || pixels.w > kLargest || pixels.h > kLargest) return nullptr;
@@ -113,7 +113,10 @@ const Picture* PictureCache::sized(const SpriteId& sprite, PixelSize pixels) {
     } else if (b.asked.w != pixels.w || b.asked.h != pixels.h) {
         b.askedFrames = 0;  // drawn at two sizes in one frame: scaled it stays
     }
-    if (b.askedFrames < kSteadyFrames) return nullptr;
+    if (b.askedFrames < kSteadyFrames) {
+        if (counting) *counting = true;
+        return nullptr;
+    }
     const std::string key = sprite.id + '@' + std::to_string(pixels.w) + 'x' + std::to_string(pixels.h);
     auto it = entries_.find(key);
     if (it != entries_.end() && it->second.held()) {

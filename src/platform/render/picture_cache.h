@@ -55,8 +55,9 @@ public:
     const Picture* get(const SpriteId& sprite);
     // The SVG picture rasterised at exactly `pixels`, once it has been asked for at that size in a few
     // frames running (a picture that keeps changing size is only scaled) and a worker has made it; null
-    // until then, and for pictures that are not SVG or cannot keep their aspect at that size.
-    const Picture* sized(const SpriteId& sprite, PixelSize pixels);
+    // until then, and for pictures that are not SVG or cannot keep their aspect at that size. `counting`
+    // is set while the frames running are still being counted: it must be asked again next frame.
+    const Picture* sized(const SpriteId& sprite, PixelSize pixels, bool* counting = nullptr);
     // Pictures made at another scale are made again on their next use.
     void setScale(float scale);
     float scale() const { return scale_; }

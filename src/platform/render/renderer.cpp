@@ -1,6 +1,7 @@
 #include "platform/render/renderer.h"
 
 #include <cmath>
+#include <cstring>
 #include <typeinfo>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -156,7 +157,18 @@ std::vector<SDL_Rect> Renderer::drawFrame(Engine& engine, bool onlyChanged) {
     if (picturesChanged_) turned_.clear();
 
     const SDL_Rect clip{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.w), static_cast<int>(vp.h)};
+    // Subtrees that did not change are copied from the frame before, into the output that holds it. Now and
+    // then a frame walks everything, so that pictures not drawn any more can be let go.
+    constexpr int kWalkAllEvery = 60;
+    keeping_ = onlyChanged && !wholeNext_ && !picturesChanged_ && !debug_.enabled() && out.w == shownOut_.w &&
+               out.h == shownOut_.h && SDL_RectEquals(&clip, &shownClip_) && treeVersion() == walkedTree_ &&
+               keptFrames_ < kWalkAllEvery;
+    const std::uint64_t walkedAt = drawChanges();
+    keptAny_ = false;
+    keptObjects_ = 0;
+    unkeepable_ = 0;
     list_.clear();
+    visits_.clear();
     for (auto* root : engine.roots()) drawTree(*root, worldToScreen_);
     if (const auto* overlays = engine.module<OverlayStack>()) {
         ScreenPainter painter(list_, texts_, vp);
@@ -211,12 +223,18 @@ std::vector<SDL_Rect> Renderer::drawFrame(Engine& engine, bool onlyChanged) {
     }
     SDL_RenderSetClipRect(&sdl_, nullptr);
     debug_.draw(sdl_, texts_, engine, worldToScreen_);
-    texts_.sweep();
-    if (textureBudget_ > 0 && pictures_.evict(textureBudget_) > 0) {
+    // The texts and pictures of kept subtrees were not looked up, so they do not count as drawn: nothing is
+    // let go.
+    if (!keptAny_) texts_.sweep();
+    if (textureBudget_ > 0 && !keptAny_ && pictures_.evict(textureBudget_) > 0) {
         turned_.clear();  // what they were turned from may come back in another texture at the same address
         releaseFreedMemory();
     }
     std::swap(shown_, list_);
+    std::swap(shownVisits_, visits_);
+    walkedAt_ = walkedAt;
+    walkedTree_ = treeVersion();
+    keptFrames_ = keptAny_ ? keptFrames_ + 1 : 0;
     shownOut_ = out;
     shownClip_ = clip;
     wholeNext_ = picturesChanged_ = false;
@@ -288,8 +306,41 @@ bool Renderer::backgroundCovers(Engine& engine, const Viewport& vp) {
            p.dst.y + p.dst.h >= vp.y + vp.h - 0.5f;
 }
 
+bool Renderer::keepDrawn(const SceneObject& o, const Affine& parentToScreen, bool dimmed) {
+    // The frames walk the same objects in the same order: the visit at this place is this object's.
+    const std::size_t at = visits_.size();
+    if (at >= shownVisits_.size()) return false;
+    const Visit& was = shownVisits_[at];
+    if (was.object != &o || !was.keepable || was.dimmed != dimmed || o.subtreeChanged() > walkedAt_ ||
+        std::memcmp(&was.parentToScreen, &parentToScreen, sizeof(Affine)) != 0)
+        return false;
+    const std::size_t first = list_.ops().size();
+    list_.append(shown_, was.firstOp, was.endOp);
+    for (std::size_t i = at; i < was.end; ++i) {
+        Visit v = shownVisits_[i];
+        v.firstOp = v.firstOp - was.firstOp + first;
+        v.endOp = v.endOp - was.firstOp + first;
+        visits_.push_back(v);
+    }
+    keptObjects_ += was.end - at;
+    keptAny_ = true;
+    return true;
+}
+
 void Renderer::drawTree(SceneObject& o, const Affine& parentToScreen, bool dimmed) {
     if (!o.activeSelf() || o.destroyed()) return;
+    if (keeping_ && keepDrawn(o, parentToScreen, dimmed)) return;
+    const std::size_t at = visits_.size();
+    const std::size_t unkeepable = unkeepable_;
+    visits_.push_back({&o, parentToScreen, dimmed, true, list_.ops().size(), 0, 0});
+    drawObject(o, parentToScreen, dimmed);
+    Visit& v = visits_[at];
+    v.endOp = list_.ops().size();
+    v.end = visits_.size();
+    v.keepable = unkeepable_ == unkeepable;
+}
+
+void Renderer::drawObject(SceneObject& o, const Affine& parentToScreen, bool dimmed) {
     const Affine m = parentToScreen * o.localMatrix();
     // By type, not by cast: this runs for every object of every frame.
     for (auto& c : o.components())
@@ -318,7 +369,9 @@ void Renderer::drawImage(const Image& image, const Affine& m, bool dimmed) {
         // is made at that size.
         const Placement at = place(m, r);
         const PixelSize drawn{static_cast<int>(std::lround(at.dst.w)), static_cast<int>(std::lround(at.dst.h))};
-        if (const Picture* exact = pictures_.sized(image.sprite(), drawn)) pic = exact;
+        bool counting = false;
+        if (const Picture* exact = pictures_.sized(image.sprite(), drawn, &counting)) pic = exact;
+        if (counting) ++unkeepable_;  // drawn at one size for a few frames running, it is made at that size
     }
     SDL_Texture* tex = pic ? pic->texture : nullptr;
 
@@ -372,6 +425,7 @@ void Renderer::drawText(const Text& text, const Affine& m, bool dimmed) {
 }
 
 void Renderer::drawParticles(const ParticleEffect& effect) {
+    if (!effect.particles().empty()) ++unkeepable_;  // they move on their own
     const Picture* pic = pictures_.get(effect.sprite);
     if (!effect.sprite.empty() && !pic) return;
     for (const Particle& p : effect.particles()) {

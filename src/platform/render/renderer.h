@@ -40,6 +40,8 @@ public:
     // Turned pictures are turned once per angle and kept (TurnedPictures): for the software renderer,
     // which turns a picture anew on every copy. Angles are then drawn in whole degrees on whole pixels.
     void setTurnedPictures(bool on);
+    // Objects whose drawing the last frame copied from the one before (nothing in them had changed).
+    std::size_t keptObjects() const { return keptObjects_; }
     // Pictures drawn at another size than their own are scaled once per size and kept (on unless turned
     // off): for the software renderer, which scales a picture anew on every copy (a pulsing arrow). The
     // pixels are the same either way.
@@ -81,6 +83,9 @@ private:
     bool settling() const;
     // `dimmed`: inside a disabled button, drawn faded so that a child sees it cannot be pressed.
     void drawTree(SceneObject& o, const Affine& parentToScreen, bool dimmed = false);
+    // Copies what a subtree drew in the frame before when nothing in it changed since; false: walk it.
+    bool keepDrawn(const SceneObject& o, const Affine& parentToScreen, bool dimmed);
+    void drawObject(SceneObject& o, const Affine& parentToScreen, bool dimmed);
     void drawImage(const Image& image, const Affine& m, bool dimmed);
     void drawText(const Text& text, const Affine& m, bool dimmed);
     void drawParticles(const ParticleEffect& effect);
@@ -111,6 +116,24 @@ private:
     std::vector<int> indices_;
     DrawList list_;   // the frame being drawn
     DrawList shown_;  // the frame the output holds
+    // Each object drawn, in walk order, with what it drew: a frame that differs from the one before in a
+    // lamp and an arrow copies the rest. Only while no tree changed shape do two frames walk alike.
+    struct Visit {
+        const SceneObject* object = nullptr;
+        Affine parentToScreen;
+        bool dimmed = false;
+        bool keepable = true;      // drew nothing that changes on its own (a text, particles, a scaled copy)
+        std::size_t firstOp = 0, endOp = 0;
+        std::size_t end = 0;       // one past the last visit of its subtree
+    };
+    std::vector<Visit> visits_, shownVisits_;
+    bool keeping_ = false;         // this frame may keep subtrees of the one before
+    bool keptAny_ = false;
+    std::size_t keptObjects_ = 0;
+    std::uint64_t walkedAt_ = 0;   // drawChanges() when the frame before was walked
+    std::uint64_t walkedTree_ = 0; // treeVersion() then
+    std::size_t unkeepable_ = 0;   // operations of this frame that change on their own
+    int keptFrames_ = 0;           // frames running that kept something: now and then one walks it all
     PixelSize shownOut_{};
     SDL_Rect shownClip_{};
     bool wholeNext_ = true;
