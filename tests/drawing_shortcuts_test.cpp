@@ -17,7 +17,7 @@ namespace {
 
 // The reception: the cash machine's pulsing arrow and the swinging lamp, the grid opened (its guests
 // scaled until they are made at their drawn size), guests and a suitcase carried about.
-constexpr const char* kPlay = R"(
+constexpr const char* kReceptionPlay = R"(
 wait 2
 tap characterButton
 wait 1.5
@@ -35,10 +35,10 @@ struct BothWays {
     OffscreenCanvas shortcut{{1440, 720}, h->assets(), h->log(), gamePictureSources()};
     OffscreenCanvas plain{{1440, 720}, h->assets(), h->log(), gamePictureSources()};
 
-    // Plays kPlay, drawing every `every`th frame both ways, and fails at the first row that differs.
+    // Plays kReceptionPlay, drawing every `every`th frame both ways, and fails at the first row that differs.
     void play(int every, const std::function<void()>& drawShortcut, const std::function<void()>& afterFrame = {}) {
         ASSERT_TRUE(shortcut.ok() && plain.ok()) << shortcut.error() << plain.error();
-        const Script script = parseScript(kPlay, "play");
+        const Script script = parseScript(kReceptionPlay, "play");
         ScriptPlayer player(script);
         int frames = 0;
         while (!player.ended()) {
