@@ -599,3 +599,25 @@ INSTANTIATE_TEST_SUITE_P(Table, LiftHome,
                          placeName);
 
 }  // namespace
+
+// A guest standing on the desk, knocked by another that a quick finger sweeps through it, flies up out of
+// sight and comes back down into the reception: over the walls it fell for ever, lost to the child.
+TEST(Walls, AGuestKnockedFlyingComesBackDownIntoThePlace) {
+    Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
+    h.script("tap characterButton\nwait 1\ndrag 805 598 -> 1000 300 0.15\nwait 1.5\n"  // boy2 onto the desk
+             "tap characterButton\nwait 0.8\ndrag 975 598 -> 1200 300 0.15\n");        // girl2 swept through him
+    SceneObject& boy = h.find("boy2");
+    ASSERT_EQ(boy.parent()->name(), "onDesk");
+    float highest = boy.worldPosition().y;
+    for (int i = 0; i < 60 * 4; ++i) {
+        h.frame();
+        highest = std::max(highest, boy.worldPosition().y);
+    }
+    EXPECT_GT(highest, 5.0f) << "the sweep no longer knocks him out of sight; the test shows nothing";
+    // Back on the screen, or back home if he comes down on the closing grid.
+    const Vec2 at = boy.worldPosition();
+    const bool home = boy.parent() == h.behaviour<Character>("boy2").orgParent.get();
+    EXPECT_TRUE(home || (std::abs(at.x) < 10.0f && std::abs(at.y) < 5.0f)) << at.x << ", " << at.y;
+    EXPECT_TRUE(h.errors().empty());
+}

@@ -208,3 +208,22 @@ TEST(Worn, WithoutChildFixesTheCapIsOnTheStandingFigureOnly) {
     EXPECT_TRUE(h.find("man2/stand/cap").get<Image>()->enabled());
     EXPECT_FALSE(h.find("man2/sit/cap").get<Image>()->enabled());
 }
+
+// A guest bouncing on the corridor's jumper is drawn in front of the clock on the wall behind it.
+TEST(Jumper, AGuestOnItIsDrawnInFrontOfTheClock) {
+    Harness h("RestaurantScene");
+    h.advance(hotel::test::kHotelLoading);
+    walkTo(h, Place::Corridor);
+    h.press("characterButton");
+    h.advance(0.6);
+    h.dragTo("man1", {1320, 420}, 0.3);
+    h.advance(1.2);
+    ASSERT_EQ(h.find("man1").parent()->name(), "jumperImage");
+    const auto all = drawn(h);
+    const auto at = [&](const std::string& sprite) {
+        return std::find_if(all.begin(), all.end(), [&](const Drawn& d) { return d.sprite == sprite; }) - all.begin();
+    };
+    ASSERT_LT(at("man1_stand"), static_cast<long>(all.size()));
+    EXPECT_GT(at("man1_stand"), at("wall_clock"));
+    EXPECT_GT(at("man1_stand"), at("cuckoo"));
+}
