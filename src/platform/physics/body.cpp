@@ -54,6 +54,7 @@ void Body::setConstraints(Freeze freeze) {
     freezeX_ = freezes(freeze, Freeze::PositionX);
     freezeY_ = freezes(freeze, Freeze::PositionY);
     freezeRotation_ = freezes(freeze, Freeze::Rotation);
+    asked_ = true;
 }
 
 Vec2 Body::velocity() const {

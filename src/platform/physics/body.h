@@ -33,12 +33,18 @@ public:
 
     // Changes take effect at the next step; within a frame the last value set wins.
     BodyType type() const { return type_; }
-    void setType(BodyType type) { type_ = type; }
+    void setType(BodyType type) {
+        type_ = type;
+        asked_ = true;
+    }
     Freeze constraints() const;
     void setConstraints(Freeze freeze);
     bool frozenRotation() const { return freezeRotation_; }
     float gravityScale() const { return gravityScale_; }
-    void setGravityScale(float scale) { gravityScale_ = scale; }
+    void setGravityScale(float scale) {
+        gravityScale_ = scale;
+        asked_ = true;
+    }
 
     // Units per second, and degrees per second counter-clockwise.
     Vec2 velocity() const;
@@ -87,6 +93,12 @@ private:
     // Kept by the world.
     PhysicsWorld* world_ = nullptr;
     b2Body* b2_ = nullptr;
+    // So that a body out of the simulation is not even looked at while nothing about it changes: whether
+    // its b2Body is enabled, whether a setting was asked for since the last sync, and whether Box2D may
+    // have worked its mass out again (to nothing, for a dynamic body without solid area).
+    bool inWorld_ = false;
+    bool asked_ = true;
+    bool massCheck_ = true;
     std::uint64_t syncedVersion_ = 0;  // the object's transform version the body was last placed from or wrote
     const SceneObject* parentSeen_ = nullptr;  // the object's parent when its fixtures were last filtered
     std::uint64_t placedSeen_ = 0;     // the object's last code placement that the body has followed

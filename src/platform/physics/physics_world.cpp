@@ -241,6 +241,7 @@ void PhysicsWorld::remove(Collider& c) {
 void PhysicsWorld::forget(Collider& c) {
     if (c.fixture_) {
         box2d_->quiet = true;
+        massMayChange(*c.fixture_->GetBody());
         c.fixture_->GetBody()->DestroyFixture(c.fixture_);
         box2d_->quiet = false;
         c.fixture_ = nullptr;
@@ -281,13 +282,22 @@ void PhysicsWorld::wakeInside(const b2AABB& box) {
 
 // Sync ------------------------------------------------------------------------------------------------------
 
+void PhysicsWorld::massMayChange(b2Body& body) {
+    if (auto* b = reinterpret_cast<Body*>(body.GetUserData().pointer)) b->massCheck_ = true;
+}
+
+bool PhysicsWorld::outOfPlay(const Body& b) {
+    return b.b2_ && !b.inWorld_ && !b.live() && !b.asked_ && !b.velocitySet_ && !b.angularVelocitySet_;
+}
+
 void PhysicsWorld::sync() {
-    for (Body* b : bodies_) syncBody(*b);
+    for (Body* b : bodies_)
+        if (!outOfPlay(*b)) syncBody(*b);
     const bool owners = std::exchange(ownersDirty_, false);
     for (Collider* c : colliders_) syncCollider(*c, owners);
     // Box2D leaves a dynamic body without solid area massless, and a massless body does not fall.
     for (Body* b : bodies_)
-        if (b->b2_->GetType() == b2_dynamicBody && b->b2_->GetMass() == 0) {
+        if (std::exchange(b->massCheck_, false) && b->b2_->GetType() == b2_dynamicBody && b->b2_->GetMass() == 0) {
             b2MassData unit;
             unit.mass = 1;
             unit.center = b->b2_->GetLocalCenter();
@@ -325,12 +335,17 @@ void PhysicsWorld::syncBody(Body& b) {
     if (const b2BodyType type = toBox2D(b.type_); body.GetType() != type) {
         wakeAround(body);
         body.SetType(type);
+        b.massCheck_ = true;
     }
     if (body.GetGravityScale() != b.gravityScale_) {
         body.SetGravityScale(b.gravityScale_);
         body.SetAwake(true);
     }
-    if (body.IsFixedRotation() != b.freezeRotation_) body.SetFixedRotation(b.freezeRotation_);
+    if (body.IsFixedRotation() != b.freezeRotation_) {
+        body.SetFixedRotation(b.freezeRotation_);
+        b.massCheck_ = true;
+    }
+    b.asked_ = false;
     const std::uint64_t v = o.transformVersion();
     const std::uint64_t placed = o.placedVersion();
     if (v != b.syncedVersion_ || placed != b.placedSeen_) {
@@ -357,6 +372,7 @@ void PhysicsWorld::syncBody(Body& b) {
     if (const bool on = b.live(); body.IsEnabled() != on) {
         if (!on) wakeAround(body);
         body.SetEnabled(on);
+        b.inWorld_ = on;
         if (on && body.GetType() != b2_staticBody) body.SetAwake(true);
     }
     if (b.velocitySet_) {
@@ -473,6 +489,7 @@ void PhysicsWorld::syncCollider(Collider& c, bool ownersChanged) {
         c.fixture_->SetFriction(c.friction());
         c.fixture_->SetRestitution(c.bounciness());
         c.fixture_->GetBody()->ResetMassData();
+        massMayChange(*c.fixture_->GetBody());
     }
     c.materialDirty_ = false;
     if (c.fixture_) {
@@ -504,6 +521,7 @@ void PhysicsWorld::createFixture(Collider& c, b2Body& body, const ColliderShape&
     def.isSensor = c.trigger();
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
     c.fixture_ = body.CreateFixture(&def);
+    massMayChange(body);
     if (body.GetType() != b2_staticBody) body.SetAwake(true);
     if (body.IsEnabled()) wakeInside(c.fixture_->GetAABB(0));
 }
@@ -522,6 +540,7 @@ bool PhysicsWorld::reshape(Collider& c, const ColliderShape& shape) {
     b2Body& body = *c.fixture_->GetBody();
     wakeAround(*c.fixture_);
     body.ResetMassData();
+    massMayChange(body);
     body.SetTransform(body.GetPosition(), body.GetAngle());  // moves the fixtures' boxes in the broad phase
     if (body.IsEnabled()) wakeInside(c.fixture_->GetAABB(0));
     return true;
@@ -531,6 +550,7 @@ void PhysicsWorld::destroyFixture(Collider& c) {
     b2Fixture* f = c.fixture_;
     wakeAround(*f);
     kinematic_.forget(c);
+    massMayChange(*f->GetBody());
     f->GetBody()->DestroyFixture(f);  // ends its touches in the simulation
     c.fixture_ = nullptr;
     book_.drop(c);
@@ -554,8 +574,9 @@ void PhysicsWorld::afterSequences(float dt) {
 
 double PhysicsWorld::workDueIn() const {
     for (const Body* b : bodies_) {
+        if (!b->inWorld_) continue;
         const b2Body* body = b->b2_;
-        if (body && body->IsEnabled() && body->IsAwake() && body->GetType() != b2_staticBody) return 0;
+        if (body->IsAwake() && body->GetType() != b2_staticBody) return 0;
     }
     return std::numeric_limits<double>::infinity();
 }
@@ -620,8 +641,9 @@ void PhysicsWorld::writeBack() {
         b->placedSeen_ = o.placedVersion();
     }
     // A body below one that moved goes along with it: its object kept its pose relative to the parent.
+    // One out of the simulation follows when it is back (sync places it then).
     for (Body* b : bodies_) {
-        if (!b->b2_) continue;
+        if (!b->b2_ || !b->inWorld_) continue;
         SceneObject& o = b->object();
         if (const std::uint64_t v = o.transformVersion(); v != b->syncedVersion_) {
             b->syncedVersion_ = v;

@@ -81,6 +81,12 @@ private:
 
     // Brings the simulation up to the objects: new bodies and fixtures, code moves, settings, activation.
     void sync();
+    // Box2D works a body's mass out again when its fixtures or type change (the world's static body has
+    // none to check).
+    static void massMayChange(b2Body& body);
+    // Out of the simulation, and nothing asked of it since the last sync: its move, settings and fixtures'
+    // filtering wait until it is back (its b2Body, switched off, touches nothing and is read by nobody).
+    static bool outOfPlay(const Body& b);
     void syncBody(Body& b);
     void syncCollider(Collider& c, bool ownersChanged);
     // `alongWithCarrier`: a rider moved by its carrier in the step, not a code move.
