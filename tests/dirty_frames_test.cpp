@@ -94,6 +94,10 @@ TEST(DirtyFrames, MatchWholeFramesPixelForPixelOverAMinuteOfPlay) {
     // As the window draws: the lamp's turned pictures come from the cache on both sides.
     changed.renderer().setTurnedPictures(true);
     whole.renderer().setTurnedPictures(true);
+    // And under the window's texture budget, on both sides: pictures let go and packed onto fewer pages
+    // come back from the pixel cache, in other textures.
+    changed.renderer().setTextureBudget(16u << 20);
+    whole.renderer().setTextureBudget(16u << 20);
     const Script script = parseScript(kPlay, "play");
     ScriptPlayer player(script);
     constexpr int kDrawEvery = 3;  // 20 frames a second: the window draws when something changed

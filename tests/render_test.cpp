@@ -117,6 +117,23 @@ TEST(TextureBudget, PicturesNotOnScreenAreLetGoOldestFirstAndComeBack) {
     EXPECT_EQ(pictures.textureBytes(), all) << "what is on screen always stays";
 }
 
+// A new scene's first frame is made while the old scene's pictures are still held: under a budget they
+// go first, so both are never held at once.
+TEST(TextureBudget, ASceneLoadLetsGoOfTheOldScenesPicturesBeforeTheNewOnesAreMade) {
+    Harness h("render_budget", fixtureContent());
+    Canvas c(h);
+    PictureCache& pictures = c.raw().renderer().pictures();
+    drawShown(h, c, true, true, true);
+    const std::size_t old = pictures.textureBytes();
+    c.raw().renderer().setTextureBudget(64u << 20);
+    ASSERT_TRUE(h->loadSceneNow("render_alpha").empty());
+    c.draw();
+    EXPECT_FALSE(pictures.holdsTexture("square"));
+    EXPECT_TRUE(pictures.holdsTexture("render_white"));
+    EXPECT_EQ(pictures.peakTextureBytes(), std::max(old, pictures.textureBytes())) << "never both scenes' at once";
+    expectRgb(c.at(h.find("opaquePicture").worldPosition()), kWhite, 1, "the new scene is drawn");
+}
+
 TEST(TextureBudget, AnAtlasPageGoesWholeOnceNoneOfItsPicturesIsDrawn) {
     Harness h("render_budget", fixtureContent());
     Canvas c(h);
@@ -138,6 +155,39 @@ TEST(TextureBudget, AnAtlasPageGoesWholeOnceNoneOfItsPicturesIsDrawn) {
     shown(false, false, true);
     EXPECT_EQ(pictures.textureBytes(), page) << "shown again, it comes back on a new page";
     expectRgb(c.at({3, 0}), {0x4A, 0x3B, 0x5C}, 2, "and is drawn as before");
+}
+
+// After a walk through every place, atlas pages each hold a few pictures on screen and many of places left
+// behind. Over the budget, those pictures are packed onto fewer pages instead of keeping every page.
+TEST(TextureBudget, PagesKeptForAFewPicturesOnScreenArePackedTogether) {
+    Harness h("RestaurantScene");
+    h.advance(3);  // past the loading card
+    Canvas c(h);
+    PictureCache& pictures = c.raw().renderer().pictures();
+    c.raw().renderer().setTextureBudget(16u << 20);
+    const char* places[] = {"panel1", "panel2", "panel3", "panel4", "panel5", "panel6", "panel8"};
+    auto show = [&](const char* shown) {
+        for (const char* p : places) h.find(std::string("Hotel/") + p).setActive(p == std::string(shown));
+        for (int i = 0; i < 3; ++i) c.draw();
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const char* p : places) show(p);
+    show("panel8");
+    EXPECT_LE(pictures.textureBytes(), 16u << 20) << "three pages and the pool's own pictures, unpacked";
+    EXPECT_LE(pictures.atlasPages(), 2u);
+    // Drawn again from their new page, they look as they did.
+    const Vec2 clock = h.find("Hotel/panel8").worldPosition();
+    Canvas fresh(h);
+    for (Canvas* canvas : {&c, &fresh}) {
+        for (int i = 0; i < 4; ++i) canvas->draw();
+        canvas->raw().renderer().pictures().collect(true);
+        canvas->draw();
+    }
+    for (float dx : {-6.0f, -3.0f, 0.0f, 3.0f, 6.0f})
+        for (float dy : {-3.0f, 0.0f, 3.0f}) {
+            const Rgb a = c.at(clock + Vec2{dx, dy}), b = fresh.at(clock + Vec2{dx, dy});
+            EXPECT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << dx << ", " << dy;
+        }
 }
 
 // Texture changes from one copy to the next, from the first copy of `first` to the last copy of `last`.

@@ -53,7 +53,9 @@ void AudioDevice::openNow() {
     {
         const QuietStderr quiet;
         device_.reset(alcOpenDevice(name));
-        if (device_) context_.reset(alcCreateContext(device_.get(), nullptr));
+        // The game uses no effect sends: each of OpenAL's voices is smaller without them.
+        const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+        if (device_) context_.reset(alcCreateContext(device_.get(), attributes));
     }
     if (!device_) {
         goSilent(name ? "no sound device named '" + options_.deviceName + "'" : std::string("no sound device"));

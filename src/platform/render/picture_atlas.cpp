@@ -121,6 +121,14 @@ void PictureAtlas::dropPage(int page) {
 
 SDL_Texture* PictureAtlas::texture(int page) const { return holds(page) ? pages_[page].texture.get() : nullptr; }
 
+long long PictureAtlas::roomLeft(int page) const {
+    if (!holds(page)) return 0;
+    const Page& p = pages_[page];
+    long long room = static_cast<long long>(kPageSize - p.top) * kPageSize;
+    for (const Shelf& s : p.shelves) room += static_cast<long long>(kPageSize - s.used) * s.height;
+    return room;
+}
+
 std::size_t PictureAtlas::pagesHeld() const {
     return static_cast<std::size_t>(std::count_if(pages_.begin(), pages_.end(), [](const Page& p) { return p.texture != nullptr; }));
 }

@@ -45,6 +45,8 @@ public:
     SDL_Texture* texture(int page) const;
     std::size_t pageBytes() const { return static_cast<std::size_t>(kPageSize) * kPageSize * 4; }
     std::size_t pagesHeld() const;
+    // Pixels of a page held that no picture has taken yet (a rough measure: shelves leave gaps).
+    long long roomLeft(int page) const;
     bool holds(int page) const { return page >= 0 && page < static_cast<int>(pages_.size()) && pages_[page].texture; }
     bool holds(const AtlasSlot& slot) const { return holds(slot.page) && pages_[slot.page].generation == slot.generation; }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "platform/core/assets.h"
 #include "platform/render/pixel_file.h"
@@ -187,6 +188,7 @@ bool PictureCache::upload(Entry& e, int w, int h, bool opaque, const PictureAtla
             letGo(e);
             e.slot = slot;
             e.picture = {atlas_.texture(slot->page), nativeSize, w, h, opaque, slot->rect, true};
+            notePeak();
             return true;
         }
         // No page could be had: a texture of its own it is.
@@ -224,11 +226,20 @@ bool PictureCache::upload(Entry& e, int w, int h, bool opaque, const PictureAtla
     letGo(e);
     e.texture = std::move(texture);
     e.picture = {e.texture.get(), nativeSize, w, h, opaque, {0, 0, w, h}, false};
+    notePeak();
     return true;
 }
 
+
 void PictureCache::letGo(Entry& e) {
-    if (e.slot) atlas_.release(*e.slot);
+    if (e.texture) letGo_.push_back(e.texture.get());
+    if (e.slot) {
+        // A page emptied by this goes with it.
+        const int page = e.slot->page;
+        SDL_Texture* texture = atlas_.texture(page);
+        atlas_.release(*e.slot);
+        if (texture && !atlas_.holds(page)) letGo_.push_back(texture);
+    }
     e.slot.reset();
     e.texture.reset();
     e.picture = {nullptr, e.picture.nativeSize, 0, 0, false, {}, false};
@@ -348,9 +359,39 @@ std::size_t PictureCache::evict(std::size_t budgetBytes) {
                 forget(e);
                 ++let;
             }
+        letGo_.push_back(atlas_.texture(o.page));
         atlas_.dropPage(o.page);
         held -= atlas_.pageBytes();
     }
+    if (held > budgetBytes) let += compactPages(held, budgetBytes);
+    return let;
+}
+
+std::size_t PictureCache::compactPages(std::size_t& held, std::size_t budgetBytes) {
+    // Pages kept for a few pictures on screen each, and many of places left behind: when the pictures on
+    // screen would fill at most half of one page fewer, every page goes, and those pictures come back,
+    // packed together, when next drawn. Packed, they do not meet this again.
+    const std::size_t pages = atlas_.pagesHeld();
+    if (held <= budgetBytes || pages < 2) return 0;
+    double drawn = 0;
+    for (auto& [_, e] : entries_)
+        if (e.slot && e.drawnIn == frame_) drawn += static_cast<double>(e.picture.w + 2) * (e.picture.h + 2);
+    constexpr double kPageArea = static_cast<double>(PictureAtlas::kPageSize) * PictureAtlas::kPageSize;
+    if (2 * drawn > kPageArea * static_cast<double>(pages - 1)) return 0;
+    std::size_t let = 0;
+    for (auto& [_, e] : entries_)
+        if (e.slot) {
+            if (atlas_.holds(*e.slot)) {
+                letGo_.push_back(atlas_.texture(e.slot->page));
+                atlas_.dropPage(e.slot->page);
+            }
+            e.slot.reset();
+            letGo(e);
+            e.job = {};
+            e.scale = 0;
+            ++let;
+        }
+    held -= pages * atlas_.pageBytes();
     return let;
 }
 

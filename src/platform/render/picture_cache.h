@@ -4,12 +4,15 @@
 // that fails is logged once and then drawn as nothing.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <future>
 #include <optional>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/core/assets.h"
 #include "platform/services/log.h"
@@ -73,8 +76,12 @@ public:
     // kept fit in `budgetBytes`; they come back from the pixel cache when next drawn. An atlas page goes as
     // a whole, once none of its pictures was drawn this frame. Returns how many pictures went.
     std::size_t evict(std::size_t budgetBytes);
-    // Bytes of pixels held as textures (atlas pages whole), and whether a picture has its pixels now.
+    // Bytes of pixels held as textures (atlas pages whole), the most held at once so far, and whether a
+    // picture has its pixels now.
     std::size_t textureBytes() const;
+    std::size_t peakTextureBytes() const { return peakBytes_; }
+    // The textures let go since last asked (atlas pages included): copies made from them must go too.
+    std::vector<const SDL_Texture*> takeLetGo() { return std::exchange(letGo_, {}); }
     bool holdsTexture(const std::string& id) const;
     const PictureFormats& formats() const { return formats_; }
     // Small pictures share atlas pages unless this is off (each then has a texture of its own).
@@ -108,6 +115,8 @@ private:
     // Rows in kPixelFileFormat straight into the entry's atlas slot or texture.
     bool upload(Entry& e, int w, int h, bool opaque, const PictureAtlas::RowSource& rows, Vec2 nativeSize,
                 std::string& why);
+    std::size_t compactPages(std::size_t& held, std::size_t budgetBytes);
+    void notePeak() { peakBytes_ = std::max(peakBytes_, textureBytes()); }
     // Gives back the entry's pixels; it is made again when next drawn.
     void letGo(Entry& e);
     std::filesystem::path scaledFile(std::uint64_t hash) const;
@@ -119,6 +128,8 @@ private:
     float scale_ = 1;
     std::uint64_t frame_ = 0;
     PictureFormats formats_;
+    std::size_t peakBytes_ = 0;
+    std::vector<const SDL_Texture*> letGo_;
     PictureAtlas atlas_;
     bool atlasOn_ = true;
     std::unordered_map<std::string, Entry> entries_;

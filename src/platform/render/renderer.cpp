@@ -154,6 +154,15 @@ std::vector<SDL_Rect> Renderer::drawFrame(Engine& engine, bool onlyChanged) {
     updateRasterScale(vp.h / kReferenceHeight);
     if (pictures_.collect() > 0 || pictures_.scale() != scaleBefore) picturesChanged_ = true;
     pictures_.beginFrame();
+    // A new scene draws hardly any of the old one's pictures: under a budget they go before its own are
+    // made, so that the two are not held at once. Those of objects kept across the load come back.
+    if (engine.scenesLoaded().size() != scenesSeen_) {
+        scenesSeen_ = engine.scenesLoaded().size();
+        if (textureBudget_ > 0 && pictures_.evict(0) > 0) {
+            picturesChanged_ = true;
+            releaseFreedMemory();
+        }
+    }
     if (picturesChanged_) turned_.clear();
 
     const SDL_Rect clip{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.w), static_cast<int>(vp.h)};
@@ -174,6 +183,7 @@ std::vector<SDL_Rect> Renderer::drawFrame(Engine& engine, bool onlyChanged) {
         ScreenPainter painter(list_, texts_, vp);
         overlays->draw(painter);
     }
+    forgetTurnedCopiesOfLetGo();
     if (record_) {
         record_->clear();
         for (const DrawOp& op : list_.ops())
@@ -226,10 +236,8 @@ std::vector<SDL_Rect> Renderer::drawFrame(Engine& engine, bool onlyChanged) {
     // The texts and pictures of kept subtrees were not looked up, so they do not count as drawn: nothing is
     // let go.
     if (!keptAny_) texts_.sweep();
-    if (textureBudget_ > 0 && !keptAny_ && pictures_.evict(textureBudget_) > 0) {
-        turned_.clear();  // what they were turned from may come back in another texture at the same address
-        releaseFreedMemory();
-    }
+    if (textureBudget_ > 0 && !keptAny_ && pictures_.evict(textureBudget_) > 0) releaseFreedMemory();
+    forgetTurnedCopiesOfLetGo();
     std::swap(shown_, list_);
     std::swap(shownVisits_, visits_);
     walkedAt_ = walkedAt;
@@ -239,6 +247,11 @@ std::vector<SDL_Rect> Renderer::drawFrame(Engine& engine, bool onlyChanged) {
     shownClip_ = clip;
     wholeNext_ = picturesChanged_ = false;
     return drawn;
+}
+
+void Renderer::forgetTurnedCopiesOfLetGo() {
+    // What they were turned from may come back in another texture at the same address.
+    for (const SDL_Texture* gone : pictures_.takeLetGo()) turned_.forget(gone);
 }
 
 void Renderer::run(const DrawOp& op) {

@@ -79,6 +79,7 @@ public:
 private:
     std::vector<SDL_Rect> drawFrame(Engine& engine, bool onlyChanged);
     void run(const DrawOp& op);
+    void forgetTurnedCopiesOfLetGo();
     void updateRasterScale(float scale);
     bool settling() const;
     // `dimmed`: inside a disabled button, drawn faded so that a child sees it cannot be pressed.
@@ -111,6 +112,7 @@ private:
     std::uint64_t wantedSince_ = 0;
     std::uint64_t settleMs_ = 0;
     std::size_t textureBudget_ = 0;
+    std::size_t scenesSeen_ = 0;  // scene loads drawn since made
     std::vector<DrawnCopy>* record_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

@@ -2,6 +2,8 @@
 // recently used.
 #include "platform/render/turned_pictures.h"
 
+#include <cfloat>
+#include <climits>
 #include <cmath>
 
 namespace hotel {
@@ -59,6 +61,17 @@ TurnedPictures::Entry& TurnedPictures::keep(const Key& key, TexturePtr texture, 
     e.use = uses_.insert(uses_.end(), key);
     bytes_ += size;
     return e;
+}
+
+void TurnedPictures::forget(const SDL_Texture* texture) {
+    // Keys sort by texture first: its pictures are one run of the map.
+    auto it = entries_.lower_bound(Key{const_cast<SDL_Texture*>(texture), INT_MIN, INT_MIN, INT_MIN, INT_MIN,
+                                       -FLT_MAX, -FLT_MAX, -DBL_MAX, INT_MIN, INT_MIN});
+    while (it != entries_.end() && std::get<0>(it->first) == texture) {
+        bytes_ -= static_cast<std::size_t>(it->second.w) * static_cast<std::size_t>(it->second.h) * 4;
+        uses_.erase(it->second.use);
+        it = entries_.erase(it);
+    }
 }
 
 TurnedPictures::Entry* TurnedPictures::make(SDL_Renderer& renderer, const DrawOp& op) {

@@ -27,6 +27,8 @@ public:
     bool copyScaled(SDL_Renderer& renderer, const DrawOp& op);
     // Forgets every turned picture (their pictures may have been let go, their textures reused).
     void clear();
+    // Forgets the turned pictures made from `texture`, which has been let go (its address may be reused).
+    void forget(const SDL_Texture* texture);
     std::size_t bytes() const { return bytes_; }
     std::size_t size() const { return entries_.size(); }
     // Turned pictures made, and copies served from one made before; the same of scaled ones.
