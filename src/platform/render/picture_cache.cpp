@@ -392,6 +392,7 @@ std::size_t PictureCache::compactPages(std::size_t& held, std::size_t budgetByte
             ++let;
         }
     held -= pages * atlas_.pageBytes();
+    repacked_ = true;
     return let;
 }
 

@@ -82,6 +82,8 @@ public:
     std::size_t peakTextureBytes() const { return peakBytes_; }
     // The textures let go since last asked (atlas pages included): copies made from them must go too.
     std::vector<const SDL_Texture*> takeLetGo() { return std::exchange(letGo_, {}); }
+    // Whether pictures drawn this frame were let go to be packed together, since last asked.
+    bool takeRepacked() { return std::exchange(repacked_, false); }
     bool holdsTexture(const std::string& id) const;
     const PictureFormats& formats() const { return formats_; }
     // Small pictures share atlas pages unless this is off (each then has a texture of its own).
@@ -130,6 +132,7 @@ private:
     PictureFormats formats_;
     std::size_t peakBytes_ = 0;
     std::vector<const SDL_Texture*> letGo_;
+    bool repacked_ = false;
     PictureAtlas atlas_;
     bool atlasOn_ = true;
     std::unordered_map<std::string, Entry> entries_;

@@ -246,6 +246,8 @@ std::vector<SDL_Rect> Renderer::drawFrame(Engine& engine, bool onlyChanged) {
     shownOut_ = out;
     shownClip_ = clip;
     wholeNext_ = picturesChanged_ = false;
+    // Pictures of this frame were packed onto other pages: nothing of it may be copied into the next one.
+    if (pictures_.takeRepacked()) wholeNext_ = true;
     return drawn;
 }
 
