@@ -1,6 +1,7 @@
 // Drawing figures: a frame of 500 sprites through our renderer against raw SDL_RenderCopy of the same
 // textures and rectangles, and the time to rasterise all of the game's SVG art or read it from the cache.
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,7 @@
 // Engine figures: loading a large scene, and one frame of many behaviours with running sequences.
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

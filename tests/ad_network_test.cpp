@@ -11,6 +11,7 @@
 #include "platform/ads/desktop_ad_network.h"
 #include "platform/core/assets.h"
 #include "platform/core/input.h"
+#include "platform/core/json_slot_access.h"
 #include "platform/render/offscreen.h"
 #include "platform/services/log.h"
 #include "support/harness.h"
@@ -85,7 +86,7 @@ TEST(AdNetwork, KeepsTheOptionsAndTheChildDirectedTag) {
     EXPECT_TRUE(n.net.options().eventsOnGameThread);
     EXPECT_EQ(n.net.options().requestConfiguration.childDirected, ChildDirectedTag::True);
     nlohmann::json dump;
-    n.net.dumpState(dump);
+    n.net.dumpState(jsonOut(dump));
     EXPECT_EQ(dump["ads"]["childDirected"], 1);
 }
 

@@ -1,5 +1,6 @@
 #include "ads/ad_manager.h"
 
+#include <memory>
 #include <stdexcept>
 
 #include "ads/ad_class_state.h"

@@ -1,10 +1,13 @@
 #include "ads/parents_choices.h"
 
+#include <memory>
+
 #include <nlohmann/json.hpp>
 
 #include "audio/sound_manager.h"
 #include "platform/audio/audio_module.h"
 #include "platform/core/engine.h"
+#include "platform/core/json_slot_access.h"
 
 namespace hotel {
 
@@ -46,7 +49,8 @@ void ParentsChoices::apply() const {
         if (auto music = manager->Background) music->setMuted(!this->music());
 }
 
-void ParentsChoices::dumpState(nlohmann::json& dump) const {
+void ParentsChoices::dumpState(JsonOut slot) const {
+    nlohmann::json& dump = jsonOf(slot);
     dump["parents"] = {{"music", music()},
                        {"sounds", sounds()},
                        {"askFirst", askFirst()},

@@ -32,7 +32,7 @@ public:
     // the sound manager, found afresh).
     void apply() const;
     void afterSceneLoad() override { apply(); }
-    void dumpState(nlohmann::json& dump) const override;
+    void dumpState(JsonOut dump) const override;
 
 private:
     bool flag(const char* key, bool fallback) const { return store_.getInt(key, fallback ? 1 : 0) != 0; }

@@ -51,7 +51,7 @@ std::unique_ptr<Engine> makeEngine(EngineKind kind, const SetupOptions& options)
     engine->addModule(std::make_unique<AudioModule>(*engine, audio));
     engine->addModule(std::make_unique<PhysicsWorld>(*engine));
     // Headless runs hit-test pictures at their real size too, so the hook does not wait for a window.
-    engine->spriteSize = nativeSizeLookup(engine->assets());
+    engine->setSpriteSizes(makeOwned<NativeSizes>(nativeSizeLookup(engine->assets())));
     // Animation first: particles start where the animated object is this frame.
     engine->addModule(std::make_unique<AnimationModule>(*engine));
     engine->addModule(std::make_unique<ParticleModule>(*engine));

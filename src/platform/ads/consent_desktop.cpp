@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
+#include "platform/core/json_slot_access.h"
 #include "platform/services/log.h"
 #include "platform/services/prefs.h"
 
@@ -165,7 +166,8 @@ void DesktopConsentModule::draw(OverlayPainter& p) const {
     }
 }
 
-void DesktopConsentModule::dumpState(nlohmann::json& dump) const {
+void DesktopConsentModule::dumpState(JsonOut slot) const {
+    nlohmann::json& dump = jsonOf(slot);
     dump["consent"] = {{"status", consentStatusName(status_)},
                        {"formShown", formShown()},
                        {"answer", answer_ ? nlohmann::json(consentChoiceName(*answer_)) : nlohmann::json()}};

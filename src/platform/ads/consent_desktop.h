@@ -52,7 +52,7 @@ public:
     int formsShown() const { return formsShown_; }
     const std::optional<ConsentRequestParameters>& lastRequest() const { return request_; }
 
-    void dumpState(nlohmann::json& dump) const override;
+    void dumpState(JsonOut dump) const override;
 
 private:
     class Form;

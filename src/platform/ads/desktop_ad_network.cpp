@@ -11,6 +11,7 @@
 #include "platform/services/build_target.h"
 #include "platform/core/engine_config.h"
 #include "platform/core/input.h"
+#include "platform/core/json_slot_access.h"
 #include "platform/services/log.h"
 
 namespace hotel {
@@ -151,7 +152,8 @@ std::vector<CreativeView> DesktopAdNetwork::onScreen() const {
     return state_->views();
 }
 
-void DesktopAdNetwork::dumpState(nlohmann::json& dump) const {
+void DesktopAdNetwork::dumpState(JsonOut slot) const {
+    nlohmann::json& dump = jsonOf(slot);
     auto creatives = nlohmann::json::array();
     for (const CreativeView& v : onScreen()) {
         nlohmann::json c;

@@ -40,7 +40,7 @@ public:
 
     void afterPhysics(float dt) override;
     double workDueIn() const override;
-    void dumpState(nlohmann::json& dump) const override;
+    void dumpState(JsonOut dump) const override;
 
     // What tests and the state dump read.
     struct Options {

@@ -4,6 +4,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_slot_access.h"
+
 namespace hotel {
 
 ToastDisplay::ToastDisplay(Engine& engine) : overlays_(OverlayStack::of(engine)) { overlays_.add(*this); }
@@ -42,6 +44,6 @@ void ToastDisplay::draw(OverlayPainter& p) const {
     p.text(text, box.centre(), 36, {1, 1, 1, 1});
 }
 
-void ToastDisplay::dumpState(nlohmann::json& dump) const { dump["toast"] = current(); }
+void ToastDisplay::dumpState(JsonOut dump) const { jsonOf(dump)["toast"] = current(); }
 
 }  // namespace hotel

@@ -28,7 +28,7 @@ public:
 
     void afterSequences(float dt) override;
     double workDueIn() const override;
-    void dumpState(nlohmann::json& dump) const override;
+    void dumpState(JsonOut dump) const override;
 
 private:
     void draw(OverlayPainter& painter) const override;

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include <nlohmann/json.hpp>
@@ -26,14 +27,19 @@ namespace hotel {
 
 struct Engine::Private {
     std::mutex postedMutex;
-    std::vector<std::function<void()>> posted;
-    std::function<void()> wake;
+    std::vector<Owned<EngineCall>> posted;
+    Owned<EngineCall> wake;
     std::map<std::string, std::string> settings;
     std::optional<std::filesystem::path> tempDir;
 };
 
 namespace {
 Engine* running = nullptr;
+
+// Until the drawing back end installs the real sizes.
+struct UnknownSpriteSizes final : SpriteSizes {
+    Vec2 of(const SpriteId&) const override { return {100, 100}; }
+};
 
 std::filesystem::path freshTempDir() {
     std::random_device rd;
@@ -44,28 +50,29 @@ std::filesystem::path freshTempDir() {
 }  // namespace
 
 Engine::Engine(EngineConfig config)
-    : config_(std::make_unique<EngineConfig>(std::move(config))),
-      log_(std::make_unique<Log>()),
-      own_(std::make_unique<Private>()),
-      input_(std::make_unique<Input>()),
-      events_(std::make_unique<EventSystem>(*this)) {
+    : config_(makeOwned<EngineConfig>(std::move(config))),
+      log_(makeOwned<Log>()),
+      own_(makeOwned<Private>()),
+      input_(makeOwned<Input>()),
+      events_(makeOwned<EventSystem>(*this)) {
     assert(!running && "one engine at a time");
     running = this;
     log_->setEcho(config_->echoLog);
     std::vector<std::filesystem::path> soundDirs = config_->generatedSounds;
     soundDirs.push_back(config_->contentDir / "sounds");
-    assets_ = std::make_unique<AssetCatalog>(std::vector<std::filesystem::path>{config_->contentDir / "art"}, soundDirs);
-    random_ = std::make_unique<Random>(config_->seed);
-    if (config_->makeApp) app_ = config_->makeApp(*log_);
-    if (!app_) app_ = config_->app ? std::move(config_->app) : std::make_unique<RecordingAppServices>();
+    assets_ = makeOwned<AssetCatalog>(std::vector<std::filesystem::path>{config_->contentDir / "art"}, soundDirs);
+    random_ = makeOwned<Random>(config_->seed);
+    std::unique_ptr<AppServices> app = config_->makeApp ? config_->makeApp(*log_) : nullptr;
+    if (!app) app = config_->app ? std::move(config_->app) : std::make_unique<RecordingAppServices>();
+    app_ = Owned<AppServices>(app.release());
     if (!config_->prefsFile) {
         own_->tempDir = freshTempDir();
         config_->prefsFile = *own_->tempDir / "prefs.json";
     }
-    prefs_ = std::make_unique<Prefs>(*config_->prefsFile, *log_);
-    kept_ = std::make_unique<Scene>("kept", this);
+    prefs_ = makeOwned<Prefs>(*config_->prefsFile, *log_);
+    kept_ = makeOwned<Scene>("kept", this);
     loadSettings();
-    spriteSize = [](const SpriteId&) { return Vec2{100, 100}; };
+    spriteSizes_ = makeOwned<UnknownSpriteSizes>();
 }
 
 void Engine::loadSettings() {
@@ -165,15 +172,15 @@ void Engine::step(double dt) {
     endOfFrame();
 }
 
-void Engine::post(std::function<void()> fn) {
+void Engine::postCall(Owned<EngineCall> call) {
     {
         std::lock_guard lock(own_->postedMutex);
-        own_->posted.push_back(std::move(fn));
+        own_->posted.push_back(std::move(call));
     }
-    if (own_->wake) own_->wake();
+    if (own_->wake) (*own_->wake)();
 }
 
-void Engine::setWakeHook(std::function<void()> wake) { own_->wake = std::move(wake); }
+void Engine::setWakeCall(Owned<EngineCall> wake) { own_->wake = std::move(wake); }
 
 void Engine::recordSound(SoundRecord sound) {
     const std::size_t limit = config_->soundRecordLimit;
@@ -207,14 +214,14 @@ double Engine::workDueIn() const {
 }
 
 void Engine::runPosted() {
-    std::vector<std::function<void()>> calls;
+    std::vector<Owned<EngineCall>> calls;
     {
         std::lock_guard lock(own_->postedMutex);
         calls.swap(own_->posted);
     }
     for (auto& call : calls) {
         try {
-            call();
+            (*call)();
         } catch (const std::exception& e) {
             log_->error(std::string("posted call failed: ") + e.what());
         }
@@ -309,7 +316,7 @@ std::vector<std::string> Engine::loadSceneNow(const std::string& name) {
         for (auto* r : old) destroyNow(*r);
     }
     graveyard_.clear();
-    current_ = std::move(result.scene);
+    current_ = Owned<Scene>(result.scene.release());
     scenesLoaded_.push_back(name);
     events_->setSelected(nullptr);
     std::vector<SceneObject*> fresh;
@@ -377,7 +384,7 @@ SceneObject& Engine::create(std::string name, SceneObject* parent) {
     if (parent) {
         parent->adoptChild(std::move(obj));
     } else {
-        if (!current_) current_ = std::make_unique<Scene>("", this);
+        if (!current_) current_ = makeOwned<Scene>("", this);
         current_->addRoot(std::move(obj));
     }
     raw->touch();
@@ -423,7 +430,7 @@ SceneObject& Engine::copy(const SceneObject& original, SceneObject* parent) {
     if (parent)
         parent->adoptChild(std::move(made));
     else {
-        if (!current_) current_ = std::make_unique<Scene>("", this);
+        if (!current_) current_ = makeOwned<Scene>("", this);
         current_->addRoot(std::move(made));
     }
     attachTree(*raw);

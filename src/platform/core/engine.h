@@ -2,17 +2,18 @@
 #pragma once
 
 #include <deque>
-#include <functional>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/asset_ids.h"
 #include "platform/core/behaviour.h"
+#include "platform/core/engine_call.h"
 #include "platform/core/engine_module.h"
+#include "platform/core/owned.h"
 #include "platform/core/scene.h"
+#include "platform/core/sprite_sizes.h"
 #include "platform/core/view.h"
 
 namespace hotel {
@@ -64,7 +65,8 @@ public:
     // Changes a text setting for the rest of the run (tests try both values of a switch).
     void setSetting(const std::string& key, std::string value);
     // Native size of a picture in reference pixels; the drawing back end installs the real answer.
-    std::function<Vec2(const SpriteId&)> spriteSize;
+    const SpriteSizes& spriteSizes() const { return *spriteSizes_; }
+    void setSpriteSizes(Owned<SpriteSizes> sizes) { spriteSizes_ = std::move(sizes); }
 
     // Game time.
     double time() const { return time_; }
@@ -75,9 +77,16 @@ public:
 
     // Queues a call for the game thread from any thread; the queue runs at the start of the next frame,
     // before input, in the order posted.
-    void post(std::function<void()> fn);
+    template <class F>
+    void post(F fn) {
+        postCall(makeCall(std::move(fn)));
+    }
     // Called from the posting thread after each post, so that a loop asleep until the next input wakes.
-    void setWakeHook(std::function<void()> wake);
+    template <class F>
+    void setWakeHook(F wake) {
+        setWakeCall(makeCall(std::move(wake)));
+    }
+    void setWakeHook(decltype(nullptr)) { setWakeCall({}); }
 
     // Moves whenever something that is drawn changes: a window loop draws only when it has moved.
     std::uint64_t changes() const { return changes_; }
@@ -114,10 +123,11 @@ public:
     SceneObject& create(std::string name, SceneObject* parent = nullptr);
 
     // Modules.
-    template <class M>
-    M& addModule(std::unique_ptr<M> module) {
-        M& ref = *module;
-        modules_.push_back(std::move(module));
+    // Takes a module made with makeOwned or std::make_unique.
+    template <class P>
+    auto& addModule(P module) {
+        auto& ref = *module;
+        modules_.push_back(Owned<EngineModule>(module.release()));
         return ref;
     }
     template <class M>
@@ -126,7 +136,7 @@ public:
             if (auto* t = dynamic_cast<M*>(m.get())) return t;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<EngineModule>>& modules() const { return modules_; }
+    const std::vector<Owned<EngineModule>>& modules() const { return modules_; }
 
     // Runs a handler of a component; a broken link or any other failure ends that call only, with one
     // error line naming the object, the class, the handler and the field.
@@ -163,27 +173,31 @@ private:
     // the temporary folder.
     struct Private;
 
-    std::unique_ptr<EngineConfig> config_;
-    std::unique_ptr<Log> log_;
-    std::unique_ptr<Private> own_;
+    void postCall(Owned<EngineCall> call);
+    void setWakeCall(Owned<EngineCall> wake);
+
+    Owned<EngineConfig> config_;
+    Owned<Log> log_;
+    Owned<Private> own_;
     std::uint64_t changes_ = 0;
     bool soundsTrimmed_ = false;
-    std::unique_ptr<AssetCatalog> assets_;
-    std::unique_ptr<Random> random_;
-    std::unique_ptr<Prefs> prefs_;
-    std::unique_ptr<AppServices> app_;
-    std::unique_ptr<Input> input_;
+    Owned<AssetCatalog> assets_;
+    Owned<Random> random_;
+    Owned<Prefs> prefs_;
+    Owned<AppServices> app_;
+    Owned<Input> input_;
     Camera camera_;
     Viewport viewport_;
-    std::unique_ptr<EventSystem> events_;
+    Owned<EventSystem> events_;
+    Owned<SpriteSizes> spriteSizes_;
     std::deque<SoundRecord> sounds_;
 
     double time_ = 0;
     std::uint64_t frame_ = 0;
     float dt_ = 0;
 
-    std::unique_ptr<Scene> current_;
-    std::unique_ptr<Scene> kept_;
+    Owned<Scene> current_;
+    Owned<Scene> kept_;
     std::vector<std::string> scenesLoaded_;
     std::optional<std::string> pendingLoad_;
     std::vector<Owned<SceneObject>> graveyard_;
@@ -195,7 +209,7 @@ private:
         double at;
     };
     std::vector<DelayedDestroy> delayed_;
-    std::vector<std::unique_ptr<EngineModule>> modules_;
+    std::vector<Owned<EngineModule>> modules_;
 };
 
 template <class T>

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include <nlohmann/json_fwd.hpp>
+#include "platform/core/json_slot.h"
 
 namespace hotel {
 
@@ -20,7 +20,7 @@ public:
     virtual void beforeSceneChange() {}
     virtual void afterSceneLoad() {}
     // Adds this module's part to the top level of the state dump.
-    virtual void dumpState(nlohmann::json& /*dump*/) const {}
+    virtual void dumpState(JsonOut /*dump*/) const {}
     // Sees each input event before the event system; true takes it from the game (overlays above it).
     virtual bool takeInput(const InputEvent& /*e*/) { return false; }
     // Game seconds until this module has work for a frame: 0 while it is busy every frame (bodies

@@ -1,6 +1,7 @@
 #include "platform/render/overlay.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/core/engine.h"
 #include "platform/core/input.h"

@@ -170,18 +170,17 @@ std::string pictureProblem(const std::filesystem::path& file) {
     return readPictureInfo(file, why) ? std::string() : why;
 }
 
-std::function<Vec2(const SpriteId&)> nativeSizeLookup(const AssetCatalog& assets) {
-    auto known = std::make_shared<std::unordered_map<std::string, Vec2>>();
-    return [&assets, known](const SpriteId& sprite) {
-        constexpr Vec2 kUnknown{100, 100};
-        if (sprite.empty()) return kUnknown;
-        if (auto it = known->find(sprite.id); it != known->end()) return it->second;
-        std::string why;
-        const auto info = readPictureInfo(assets.spriteFile(sprite.id), why);
-        const Vec2 size = info ? info->size : kUnknown;
-        known->emplace(sprite.id, size);
-        return size;
-    };
+Vec2 NativeSizes::of(const SpriteId& sprite) const {
+    constexpr Vec2 kUnknown{100, 100};
+    if (sprite.empty()) return kUnknown;
+    if (auto it = known_.find(sprite.id); it != known_.end()) return it->second;
+    std::string why;
+    const auto info = readPictureInfo(assets_->spriteFile(sprite.id), why);
+    const Vec2 size = info ? info->size : kUnknown;
+    known_.emplace(sprite.id, size);
+    return size;
 }
+
+NativeSizes nativeSizeLookup(const AssetCatalog& assets) { return NativeSizes(assets); }
 
 }  // namespace hotel

@@ -3,13 +3,14 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/core/assets.h"
 #include "platform/core/math.h"
+#include "platform/core/sprite_sizes.h"
 
 namespace hotel {
 
@@ -37,7 +38,17 @@ std::optional<PictureInfo> readPictureInfo(const std::filesystem::path& file, st
 // Empty when the picture can be read; else a plain reason.
 std::string pictureProblem(const std::filesystem::path& file);
 
-// The engine's spriteSize hook: native sizes read once per id from the catalog's files.
-std::function<Vec2(const SpriteId&)> nativeSizeLookup(const AssetCatalog& assets);
+// The engine's sprite sizes: native sizes read once per id from the catalog's files.
+class NativeSizes final : public SpriteSizes {
+public:
+    explicit NativeSizes(const AssetCatalog& assets) : assets_(&assets) {}
+    Vec2 of(const SpriteId& sprite) const override;
+    Vec2 operator()(const SpriteId& sprite) const { return of(sprite); }
+
+private:
+    const AssetCatalog* assets_;
+    mutable std::unordered_map<std::string, Vec2> known_;
+};
+NativeSizes nativeSizeLookup(const AssetCatalog& assets);
 
 }  // namespace hotel

@@ -64,7 +64,7 @@ nlohmann::json stateDump(Engine& engine) {
     d["objects"] = nlohmann::json::array();
     int id = 1;
     for (auto* root : engine.roots()) dumpObject(*root, id, d["objects"]);
-    for (auto& m : engine.modules()) m->dumpState(d);
+    for (auto& m : engine.modules()) m->dumpState(jsonOut(d));
     return d;
 }
 

@@ -89,7 +89,7 @@ void Image::onAttached() { setFill(fill_); }
 
 void Image::setNativeSize() {
     Engine* e = object().engine();
-    const Vec2 native = e && e->spriteSize ? e->spriteSize(sprite_) : Vec2{100, 100};
+    const Vec2 native = e ? e->spriteSizes().of(sprite_) : Vec2{100, 100};
     if (auto* rt = object().get<RectTransform>()) {
         // The span between the anchors stays; the added size makes up the rest.
         rt->resizeInPlace(rt->size + (native - rt->sizeUnits() * kPixelsPerUnit));
@@ -103,7 +103,7 @@ Rect Image::localRect() const {
     Vec2 px = size_;
     if (px.x <= 0 || px.y <= 0) {
         Engine* e = object().engine();
-        px = e && e->spriteSize ? e->spriteSize(sprite_) : Vec2{100, 100};
+        px = e ? e->spriteSizes().of(sprite_) : Vec2{100, 100};
     }
     const Vec2 half = px / kPixelsPerUnit * 0.5f;
     return {half * -1.0f, half};

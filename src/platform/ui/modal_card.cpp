@@ -1,6 +1,7 @@
 #include "platform/ui/modal_card.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
