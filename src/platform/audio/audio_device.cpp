@@ -54,7 +54,11 @@ void AudioDevice::openNow() {
         const QuietStderr quiet;
         device_.reset(alcOpenDevice(name));
         // The game uses no effect sends: each of OpenAL's voices is smaller without them.
+#ifdef ALC_MAX_AUXILIARY_SENDS
         const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+#else
+        const ALCint attributes[] = {0};  // the browser's OpenAL has no effect sends
+#endif
         if (device_) context_.reset(alcCreateContext(device_.get(), attributes));
     }
     if (!device_) {
