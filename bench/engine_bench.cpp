@@ -39,7 +39,7 @@ std::filesystem::path writeScene(int objects, bool tickers) {
         nlohmann::json group{{"name", "group" + std::to_string(g)}, {"children", nlohmann::json::array()}};
         ++made;
         for (int i = 0; i < 99 && made < objects; ++i, ++made) {
-            nlohmann::json o{{"name", "o" + std::to_string(i)}, {"position", {i % 10, i / 10}}, {"tag", "thing"}};
+            nlohmann::json o{{"name", std::string("o").append(std::to_string(i))}, {"position", {i % 10, i / 10}}, {"tag", "thing"}};
             if (tickers)
                 o["components"] = {{{"type", "BenchTicker"}, {"peer", "group" + std::to_string(g)}}};
             else

@@ -142,7 +142,7 @@ private:
         highest = n;
         if (++highs < kHighs) return;
         std::string history;
-        for (std::size_t c : counts) history += " " + std::to_string(c);
+        for (std::size_t c : counts) history.append(" ").append(std::to_string(c));
         throw Fault("scene '" + name + "' keeps growing: objects at each entry:" + history);
     }
 
