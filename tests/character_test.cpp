@@ -95,6 +95,7 @@ struct Row {
     BodyType body;
     const char* sound;       // an effect that must have played, or ""
     std::optional<float> atX = std::nullopt;
+    bool rulesOnly = false;  // the recipe as the rules have it, with childFixes off
 };
 
 void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
@@ -103,8 +104,9 @@ class Placement : public ::testing::TestWithParam<Row> {};
 
 TEST_P(Placement, LandingOnATargetAppliesItsRecipe) {
     Harness h("RestaurantScene");
-    h.advance(kHotelLoading);
     const Row& row = GetParam();
+    if (row.rulesOnly) h->setSetting("childFixes", "off");
+    h.advance(kHotelLoading);
     walkTo(h, row.place);
     const std::string c = "boy1";
     dropOn(h, c, row.target, row.atX);
@@ -131,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"bed1", Place::Room2, "bed (1)", 2, "dropLayer", BodyType::Kinematic, ""},
         Row{"pirate", Place::Pool, "pirate", 1, "seat", BodyType::Static, ""},
         Row{"pianobench", Place::Pool, "pianobench", 1, "pianobench", BodyType::Dynamic, ""},
-        Row{"swimmer", Place::Pool, "swimmerImage", 0, "ring", BodyType::Dynamic, ""},
+        // With childFixes the ring holds its guest (SwimRing tests).
+        Row{"swimmer", Place::Pool, "swimmerImage", 0, "ring", BodyType::Dynamic, "", std::nullopt, true},
         Row{"boundary", Place::Pool, "boundary", 0, "dropLayer", BodyType::Dynamic, "", 5.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/physics/collider.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "play/character.h"
@@ -226,4 +227,45 @@ TEST(Jumper, AGuestOnItIsDrawnInFrontOfTheClock) {
     ASSERT_LT(at("man1_stand"), static_cast<long>(all.size()));
     EXPECT_GT(at("man1_stand"), at("wall_clock"));
     EXPECT_GT(at("man1_stand"), at("cuckoo"));
+}
+
+// A guest let go over the swim ring, slowly from above or quickly and low across the pool, is drawn in the
+// ring: over the ring's back, under its front, which hides its legs in the water, its head out of the ring;
+// and so it stays as the ring swims.
+TEST(SwimRing, AGuestInItIsDrawnInTheRingWithTheFrontOverItsLegs) {
+    struct Case {
+        const char* guest;
+        bool quick;
+    };
+    for (const Case c : {Case{"boy1", false}, Case{"woman1", false}, Case{"girl1", true}}) {
+        Harness h("RestaurantScene");
+        h.advance(hotel::test::kHotelLoading);
+        walkTo(h, Place::Pool);
+        h.press("characterButton");
+        h.advance(0.4);
+        const Rect catchBox = *h.find("swimmerImage").get<Collider>()->worldBounds();
+        if (c.quick) h.drag(c.guest, "swimmerImage", 0.2);
+        else h.dragTo(c.guest, toReference({catchBox.centre().x, catchBox.max.y + 1.9f}), 0.3);
+        for (double t : {1.0, 2.0}) {  // landed, and a while into the swim
+            h.advance(t);
+            ASSERT_EQ(h.find(c.guest).parent()->name(), "ring") << c.guest;
+            const auto all = drawn(h);
+            const auto at = [&](const std::string& sprite) {
+                return std::find_if(all.begin(), all.end(), [&](const Drawn& d) { return d.sprite == sprite; }) - all.begin();
+            };
+            const long back = at("swimmer"), body = at(std::string(c.guest) + "_stand"), front = at("swimmer_front");
+            ASSERT_LT(front, static_cast<long>(all.size())) << c.guest;
+            ASSERT_LT(body, static_cast<long>(all.size())) << c.guest << " shows its standing figure";
+            EXPECT_LT(back, body) << c.guest;
+            EXPECT_LT(body, front) << c.guest;
+            const Rect ring = all[static_cast<std::size_t>(back)].bounds;
+            const Rect figure = all[static_cast<std::size_t>(body)].bounds;
+            const Rect water = all[static_cast<std::size_t>(front)].bounds;
+            EXPECT_GT(figure.max.y, ring.max.y) << c.guest << ": the head is out of the ring";
+            EXPECT_LT(figure.min.y, ring.centre().y) << c.guest << ": the feet are down in the water";
+            EXPECT_GT(figure.min.y, water.min.y) << c.guest << ": the front covers them";
+            EXPECT_NEAR(figure.centre().x, ring.centre().x, 0.1f) << c.guest;
+        }
+        EXPECT_TRUE(h.errors().empty()) << h.errors().front();
+    }
 }

@@ -232,8 +232,7 @@ void Character::onContactBegin(const Contact& contact) {
          [](Self& s, SceneObject& t) {
              s.object().setParent(&t.child(0));
              playerOf(t)->setEnabled(true);
-             // Caught anywhere on the ring's wide catch, the guest goes into the ring.
-             if (childFixes()) s.object().setWorldPosition({t.child(0).worldPosition().x, s.object().worldPosition().y});
+             if (childFixes()) s.swimIn(t.child(0));
          }},
     };
     for (const Row& row : rows) {
@@ -267,6 +266,18 @@ void Character::liftOnto(const SceneObject& seat) {
     if (!top || !bottom) return;
     if (const float sunk = top->max.y - bottom->min.y; sunk > 0)
         object().setWorldPosition(object().worldPosition() + Vec2{0, sunk});
+}
+
+// Caught anywhere on the ring's wide catch, the guest goes into the ring, upright, with its feet at the ring's
+// spot for them, down in the water, where the ring's front is drawn over its legs. The ring holds it there as
+// the pirate ride holds its rider (static: the water's edge under the ring does not push it back up).
+void Character::swimIn(const SceneObject& spot) {
+    showFigures(kUpright);
+    body()->setType(BodyType::Static);
+    const auto* own = object().get<BoxCollider>();
+    const auto bounds = own ? own->worldBounds() : std::nullopt;
+    const float above = bounds ? bounds->min.y - spot.worldPosition().y : 0;
+    object().setWorldPosition({spot.worldPosition().x, object().worldPosition().y - above});
 }
 
 // The home holds its guest in its slot, upright, as it held it at the start: the body stays dynamic but
