@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -268,4 +269,22 @@ TEST(SwimRing, AGuestInItIsDrawnInTheRingWithTheFrontOverItsLegs) {
         }
         EXPECT_TRUE(h.errors().empty()) << h.errors().front();
     }
+}
+
+// Two guests let go over the swim ring both swim in it, side by side: neither hides the other.
+TEST(SwimRing, TwoGuestsInItAreBothSeen) {
+    Harness h("RestaurantScene");
+    h.advance(hotel::test::kHotelLoading);
+    walkTo(h, Place::Pool);
+    for (const char* guest : {"man1", "woman1"}) {
+        h.press("characterButton");
+        h.advance(0.4);
+        h.drag(guest, "swimmerImage", 0.2);
+        h.advance(1.5);
+        ASSERT_EQ(h.find(guest).parent()->name(), "ring") << guest;
+    }
+    const Rect man = drawnOf(h, "man1_stand").at(0).bounds;
+    const Rect woman = drawnOf(h, "woman1_stand").at(0).bounds;
+    EXPECT_GT(std::abs(man.centre().x - woman.centre().x), man.size().x / 3);
+    EXPECT_NEAR(man.min.y, woman.min.y, 0.01f) << "both down in the water";
 }

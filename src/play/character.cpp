@@ -1,6 +1,7 @@
 #include "play/character.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 #include <utility>
 
@@ -274,10 +275,23 @@ void Character::liftOnto(const SceneObject& seat) {
 void Character::swimIn(const SceneObject& spot) {
     showFigures(kUpright);
     body()->setType(BodyType::Static);
+    // Side by side when the ring already holds guests: the free place nearest the middle.
+    constexpr float kPlaces[] = {0.0f, -0.62f, 0.62f};
+    float across = 0;
+    for (float place : kPlaces) {
+        const auto taken = [&](const SceneObject* other) {
+            return other != &object() && std::abs(other->localPosition().x - place) < 0.2f;
+        };
+        const auto& inRing = spot.childList();
+        if (std::none_of(inRing.begin(), inRing.end(), taken)) {
+            across = place;
+            break;
+        }
+    }
     const auto* own = object().get<BoxCollider>();
     const auto bounds = own ? own->worldBounds() : std::nullopt;
     const float above = bounds ? bounds->min.y - spot.worldPosition().y : 0;
-    object().setWorldPosition({spot.worldPosition().x, object().worldPosition().y - above});
+    object().setWorldPosition({spot.worldPosition().x + across, object().worldPosition().y - above});
 }
 
 // The home holds its guest in its slot, upright, as it held it at the start: the body stays dynamic but
