@@ -468,6 +468,51 @@ TEST(RenderText, AlignedInItsBoxAndRenderedOnceWhileUnchanged) {
     EXPECT_EQ(texts.renders(), rendered + 1);
 }
 
+// The texts of a first frame are kept: the next start shows them, pixel for pixel, without opening SDL_ttf.
+// A text first drawn later is rendered (and not kept), and a kept file that is damaged is rendered again.
+TEST(RenderText, TheFirstFramesTextsAreKeptForTheNextStart) {
+    const auto dir = std::filesystem::temp_directory_path() / ("hotel-texts-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    Harness h("render_picture", fixtureContent());
+    auto frame = [&](OffscreenCanvas& c) {
+        c.draw(h.engine());
+        const SDL_Surface& s = c.surface();
+        const auto* p = static_cast<const Uint8*>(s.pixels);
+        return std::vector<Uint8>(p, p + static_cast<std::ptrdiff_t>(s.h) * s.pitch);
+    };
+    auto keptFiles = [&] {
+        std::vector<std::filesystem::path> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path());
+        return out;
+    };
+    const PictureSources kept{{}, dir};
+
+    OffscreenCanvas first({1440, 720}, h->assets(), h->log(), kept);
+    const auto shown = frame(first);
+    EXPECT_EQ(first.renderer().texts().renders(), 2u) << "one text at each alignment";
+    ASSERT_EQ(keptFiles().size(), 2u);
+
+    {
+        OffscreenCanvas next({1440, 720}, h->assets(), h->log(), kept);
+        EXPECT_TRUE(frame(next) == shown);
+        EXPECT_EQ(next.renderer().texts().renders(), 0u);
+        EXPECT_FALSE(next.renderer().texts().ttfOpened());
+        h.find("leftText").get<Text>()->setText("Bye");
+        frame(next);
+        EXPECT_EQ(next.renderer().texts().renders(), 1u);
+        EXPECT_TRUE(next.renderer().texts().ttfOpened());
+        EXPECT_EQ(keptFiles().size(), 2u) << "only the first frame's texts are kept";
+        h.find("leftText").get<Text>()->setText("Hello");
+    }
+
+    std::filesystem::resize_file(keptFiles().front(), 40);
+    OffscreenCanvas damaged({1440, 720}, h->assets(), h->log(), kept);
+    EXPECT_TRUE(frame(damaged) == shown);
+    EXPECT_EQ(damaged.renderer().texts().renders(), 1u);
+    EXPECT_TRUE(h.errors().empty()) << h.errors().front();
+    std::filesystem::remove_all(dir);
+}
+
 TEST(RenderParticles, DrawnWhereTheEffectIs) {
     Harness h("render_picture", fixtureContent());
     h.frame();

@@ -87,7 +87,7 @@ Color tinted(Color c, bool dimmed) {
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer& sdl, const AssetCatalog& assets, Log& log, PictureSources sources)
-    : sdl_(sdl), log_(log), pictures_(sdl, assets, log, std::move(sources)), texts_(sdl, log) {}
+    : sdl_(sdl), log_(log), pictures_(sdl, assets, log, sources), texts_(sdl, log, sources.userCache) {}
 
 void Renderer::setTurnedPictures(bool on) {
     turnedOn_ = on;
@@ -236,6 +236,7 @@ std::vector<SDL_Rect> Renderer::drawFrame(Engine& engine, bool onlyChanged) {
     // The texts and pictures of kept subtrees were not looked up, so they do not count as drawn: nothing is
     // let go.
     if (!keptAny_) texts_.sweep();
+    texts_.firstFrameDrawn();
     if (textureBudget_ > 0 && !keptAny_ && pictures_.evict(textureBudget_) > 0) releaseFreedMemory();
     forgetTurnedCopiesOfLetGo();
     std::swap(shown_, list_);

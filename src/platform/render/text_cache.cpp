@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 
+#include "platform/render/pixel_file.h"
 #include "platform/services/guarded_read.h"
 
 namespace hotel {
@@ -19,32 +21,84 @@ std::filesystem::path findGameFont() {
     return {};
 }
 
-TextCache::TextCache(SDL_Renderer& renderer, Log& log) : renderer_(renderer), log_(log), fontFile_(findGameFont()) {
-    if (!ttf_.ok()) {
-        log_.error(std::string("texts cannot be drawn: ") + TTF_GetError());
-        fontFile_.clear();
-    } else if (fontFile_.empty()) {
+namespace {
+// 64-bit FNV-1a, continued from `h`.
+std::uint64_t fnv(std::uint64_t h, const std::string& bytes) {
+    for (char c : bytes) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer& renderer, Log& log, std::filesystem::path keptDir)
+    : renderer_(renderer), log_(log), fontFile_(findGameFont()), keptDir_(std::move(keptDir)) {
+    if (fontFile_.empty()) {
         log_.error("texts cannot be drawn: neither fonts-comic-neue nor fonts-dejavu-core is installed");
+        return;
+    }
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(fontFile_, ec);
+    const auto time = std::filesystem::last_write_time(fontFile_, ec);
+    if (ec) keptDir_.clear();
+    else fontStamp_ = std::to_string(size) + "/" + std::to_string(time.time_since_epoch().count());
+}
+
+bool TextCache::openFont() {
+    if (ttf_) return hasFont();
+    ttf_.emplace();
+    if (!ttf_->calls()) {
+        log_.error("texts cannot be drawn: " + ttf_->error());
+        fontFile_.clear();
     } else if (FileRead read = readGuarded(fontFile_, kMaxFontFileBytes); !read.ok()) {
         log_.error("font " + fontFile_.string() + " cannot be read: " + read.error);
         fontFile_.clear();
     } else {
         fontBytes_ = std::move(read.bytes);
     }
+    return hasFont();
 }
 
 TTF_Font* TextCache::font(int pixelSize) {
-    auto& f = fonts_[pixelSize];
+    const TtfCalls& ttf = *ttf_->calls();
+    auto [it, added] = fonts_.try_emplace(pixelSize, nullptr, FontCloser{&ttf});
+    FontPtr& f = it->second;
     if (!f) {
         static_assert(kMaxFontFileBytes <= INT_MAX);
         SDL_RWops* rw = SDL_RWFromConstMem(fontBytes_.data(), static_cast<int>(fontBytes_.size()));
-        f.reset(rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr);
+        f.reset(rw ? ttf.openFontRW(rw, 1, pixelSize) : nullptr);
         if (!f && !reported_) {
             reported_ = true;
-            log_.error("font " + fontFile_.string() + " cannot be opened: " + TTF_GetError());
+            log_.error("font " + fontFile_.string() + " cannot be opened: " + SDL_GetError());
         }
     }
     return f.get();
+}
+
+SurfacePtr TextCache::render(const TextKey& key) {
+    if (!openFont()) return nullptr;
+    TTF_Font* f = font(std::clamp(key.pixelSize, 1, 1000));
+    if (!f) return nullptr;
+    const TtfCalls& ttf = *ttf_->calls();
+    ttf.setWrappedAlign(f, key.align);
+    ++renders_;
+    return SurfacePtr(ttf.renderWrapped(f, key.text.c_str(), SDL_Color{255, 255, 255, 255},
+                                        static_cast<Uint32>(std::max(key.wrapWidth, 0))));
+}
+
+std::filesystem::path TextCache::keptFile(const TextKey& key, std::uint64_t& hash) const {
+    // Everything the pixels depend on: the font file as it stands, SDL_ttf's version and the key.
+    SDL_version ttf;
+    SDL_TTF_VERSION(&ttf);
+    std::uint64_t h = fnv(14695981039346656037ull, fontFile_.string() + '\n' + fontStamp_ + '\n');
+    h = fnv(h, std::to_string(ttf.major) + "." + std::to_string(ttf.minor) + "." + std::to_string(ttf.patch) + '\n');
+    h = fnv(h, std::to_string(key.pixelSize) + " " + std::to_string(key.wrapWidth) + " " + std::to_string(key.align) +
+                   '\n' + key.text);
+    hash = h == 0 ? 1 : h;
+    char name[48];
+    std::snprintf(name, sizeof name, "text-%016llx.pix", static_cast<unsigned long long>(hash));
+    return keptDir_ / name;
 }
 
 const TextImage* TextCache::get(const TextKey& key) {
@@ -53,13 +107,15 @@ const TextImage* TextCache::get(const TextKey& key) {
         it->second.used = true;
         return it->second.texture ? &it->second.image : nullptr;
     }
+    std::uint64_t hash = 0;
+    const auto kept = keptDir_.empty() ? std::filesystem::path() : keptFile(key, hash);
+    SurfacePtr s = kept.empty() ? nullptr : readPixelFile(kept, hash);
+    if (!s) {
+        s = render(key);
+        std::string ignored;
+        if (s && !kept.empty()) writePixelFile(kept, *s, hash, ignored);
+    }
     Entry& e = entries_[key];
-    TTF_Font* f = font(std::clamp(key.pixelSize, 1, 1000));
-    if (!f) return nullptr;
-    TTF_SetFontWrappedAlign(f, key.align);
-    SurfacePtr s(TTF_RenderUTF8_Blended_Wrapped(f, key.text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                static_cast<Uint32>(std::max(key.wrapWidth, 0))));
-    ++renders_;
     if (!s) return nullptr;
     e.texture.reset(SDL_CreateTextureFromSurface(&renderer_, s.get()));
     if (!e.texture) return nullptr;

@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "platform/services/log.h"
 #include "platform/render/sdl_handles.h"
+#include "platform/render/text_library.h"
+#include "platform/services/log.h"
 
 namespace hotel {
 
@@ -38,28 +40,41 @@ struct TextImage {
 
 class TextCache {
 public:
-    TextCache(SDL_Renderer& renderer, Log& log);
+    // The texts of the first frame are kept in `keptDir` (none when empty), so that the next start shows
+    // them without opening SDL_ttf and its libraries; every other text is rendered when first drawn.
+    TextCache(SDL_Renderer& renderer, Log& log, std::filesystem::path keptDir = {});
 
     bool hasFont() const { return !fontFile_.empty(); }
     // Null for empty text or when no font could be opened.
     const TextImage* get(const TextKey& key);
     // Drops the texts not asked for since the previous call.
     void sweep();
+    // The first frame has been drawn: its texts are kept, and no text is looked for on disk any more.
+    void firstFrameDrawn() { keptDir_.clear(); }
     std::size_t size() const { return entries_.size(); }
+    // Texts rendered with SDL_ttf (not those read back from disk).
     std::uint64_t renders() const { return renders_; }
+    // Whether SDL_ttf has been opened.
+    bool ttfOpened() const { return ttf_.has_value(); }
 
 private:
-    TTF_Font* font(int pixelSize);
     struct Entry {
         TexturePtr texture;
         TextImage image;
         bool used = true;
     };
+    // Opens SDL_ttf and reads the font, once; false (and no font) when either fails.
+    bool openFont();
+    TTF_Font* font(int pixelSize);
+    SurfacePtr render(const TextKey& key);
+    std::filesystem::path keptFile(const TextKey& key, std::uint64_t& hash) const;
 
     SDL_Renderer& renderer_;
     Log& log_;
-    TtfLibrary ttf_;
+    std::optional<TtfSession> ttf_;
     std::filesystem::path fontFile_;
+    std::string fontStamp_;  // the font file's size and time, which a kept text must have been made with
+    std::filesystem::path keptDir_;
     std::string fontBytes_;  // read once through the guarded reader; every size's font reads from it
     std::map<int, FontPtr> fonts_;
     std::unordered_map<TextKey, Entry, TextKeyHash> entries_;
