@@ -255,14 +255,23 @@ void PictureCache::make(const std::string& id, Entry& e) {
     const auto file = assets_.spriteFile(id);
     std::string why = "is not in the art folder";
     std::optional<PictureInfo> info;
-    if (!file.empty()) info = readPictureInfo(file, why);
+    std::uint64_t hash = 0;
+    if (!file.empty()) {
+        // Read once, for its header and for the hash that its cached pixels must carry.
+        const FileRead read = readGuarded(file, kMaxArtFileBytes);
+        if (!read.ok()) {
+            why = "cannot be read: " + read.error;
+        } else {
+            info = pictureInfoOf(file, read.bytes, why);
+            hash = bytesHash(read.bytes);
+        }
+    }
     e.job = {};
     if (info && info->kind == PictureKind::Svg) {
         e.file = file;
         e.svg = info;
     }
     if (info && info->kind == PictureKind::Svg && !sources_.buildCache.empty()) {
-        const std::uint64_t hash = contentHash(file);
         const auto base = sources_.buildCache / (id + ".pix");
         if (scale_ == 1) {
             PixelFileReader cached(base, hash);

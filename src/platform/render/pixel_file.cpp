@@ -47,9 +47,12 @@ bool isOpaque(SDL_Surface& pixels) {
 
 std::uint64_t contentHash(const std::filesystem::path& file) {
     const FileRead read = readGuarded(file, kMaxArtFileBytes);
-    if (!read.ok()) return 0;
+    return read.ok() ? bytesHash(read.bytes) : 0;
+}
+
+std::uint64_t bytesHash(std::string_view bytes) {
     std::uint64_t h = 14695981039346656037ull;
-    for (char c : read.bytes) {
+    for (char c : bytes) {
         h ^= static_cast<unsigned char>(c);
         h *= 1099511628211ull;
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/render/sdl_handles.h"
 #include "platform/services/guarded_read.h"
@@ -19,6 +20,8 @@ bool isOpaque(SDL_Surface& pixels);
 
 // 64-bit FNV-1a of a file's bytes; 0 when it cannot be read.
 std::uint64_t contentHash(const std::filesystem::path& file);
+// The same of bytes read already (never 0).
+std::uint64_t bytesHash(std::string_view bytes);
 
 // Writes the pixels (any format) with the hash of their source.
 bool writePixelFile(const std::filesystem::path& out, SDL_Surface& pixels, std::uint64_t sourceHash, std::string& why);

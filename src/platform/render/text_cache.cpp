@@ -42,7 +42,9 @@ TextCache::TextCache(SDL_Renderer& renderer, Log& log, std::filesystem::path kep
     const auto size = std::filesystem::file_size(fontFile_, ec);
     const auto time = std::filesystem::last_write_time(fontFile_, ec);
     if (ec) keptDir_.clear();
-    else fontStamp_ = std::to_string(size) + "/" + std::to_string(time.time_since_epoch().count());
+    else
+        fontStamp_ = std::to_string(static_cast<unsigned long long>(size)) + "/" +
+                     std::to_string(static_cast<long long>(time.time_since_epoch().count()));
 }
 
 bool TextCache::openFont() {

@@ -132,10 +132,15 @@ void loadField(JsonIn in, SpriteId& v, LoadContext& ctx, const std::string& ptr,
     if (j.is_null()) return;
     if (!j.is_string()) return ctx.error(ptr, "expected a picture id, got " + detail::typeOf(j));
     v.id = j.get<std::string>();
-    if (!ctx.assets().hasSprite(v.id)) return ctx.error(ptr, "no picture '" + v.id + "' in the art folder");
-    // A picture that is there but cannot be read refuses the scene too, rather than a hole on screen.
-    if (auto why = pictureProblem(ctx.assets().spriteFile(v.id)); !why.empty())
-        ctx.error(ptr, "picture '" + v.id + "' cannot be read: " + why);
+    auto [known, first] = ctx.pictureProblems().try_emplace(v.id);
+    if (first) {
+        const auto file = ctx.assets().spriteFile(v.id);
+        // A picture that is there but cannot be read refuses the scene too, rather than a hole on screen.
+        if (file.empty()) known->second = "no picture '" + v.id + "' in the art folder";
+        else if (auto why = pictureProblem(file); !why.empty())
+            known->second = "picture '" + v.id + "' cannot be read: " + why;
+    }
+    if (!known->second.empty()) ctx.error(ptr, known->second);
 }
 
 void loadField(JsonIn in, ClipId& v, LoadContext& ctx, const std::string& ptr, SceneObject&) {

@@ -1,6 +1,7 @@
 // What a scene-file load carries along: the file being read, every problem found, and links to resolve.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,12 +44,16 @@ public:
         links_.push_back({file_, pointer, std::move(path), &holder, bind});
     }
     std::vector<PendingLink>& links() { return links_; }
+    // What is wrong with each picture id met so far ("" for nothing), so that a picture shown by many
+    // objects (the gate's ten keys) is looked at once per load.
+    std::map<std::string, std::string>& pictureProblems() { return pictureProblems_; }
 
 private:
     std::string file_;
     const AssetCatalog* assets_;
     std::vector<std::string> errors_;
     std::vector<PendingLink> links_;
+    std::map<std::string, std::string> pictureProblems_;
 };
 
 }  // namespace hotel

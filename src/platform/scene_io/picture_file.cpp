@@ -156,13 +156,18 @@ std::optional<PictureInfo> readPictureInfo(const std::filesystem::path& file, st
         why = "cannot be read: " + read.error;
         return std::nullopt;
     }
-    if (read.bytes.empty()) {
+    return pictureInfoOf(file, read.bytes, why);
+}
+
+std::optional<PictureInfo> pictureInfoOf(const std::filesystem::path& file, const std::string& bytes,
+                                         std::string& why) {
+    if (bytes.empty()) {
         why = "is empty";
         return std::nullopt;
     }
-    if (file.extension() == ".png") return pngInfo(read.bytes, why);
-    if (why = svgComplexityProblem(read.bytes); !why.empty()) return std::nullopt;
-    return svgInfo(read.bytes.substr(0, kSvgHeaderBytes), why);
+    if (file.extension() == ".png") return pngInfo(bytes, why);
+    if (why = svgComplexityProblem(bytes); !why.empty()) return std::nullopt;
+    return svgInfo(bytes.substr(0, kSvgHeaderBytes), why);
 }
 
 std::string pictureProblem(const std::filesystem::path& file) {

@@ -34,6 +34,8 @@ std::string svgComplexityProblem(std::string_view text);
 // Reads the file (through the guarded reader) and its header, and counts an SVG's complexity; on failure
 // says why in `why`.
 std::optional<PictureInfo> readPictureInfo(const std::filesystem::path& file, std::string& why);
+// The same for a file read already (`file` names it: its extension gives the kind).
+std::optional<PictureInfo> pictureInfoOf(const std::filesystem::path& file, const std::string& bytes, std::string& why);
 
 // Empty when the picture can be read; else a plain reason.
 std::string pictureProblem(const std::filesystem::path& file);
