@@ -9,6 +9,7 @@
 
 #include "platform/audio/clip.h"
 #include "platform/audio/clip_library.h"
+#include "platform/audio/openal_later.h"
 #include "platform/audio/voice.h"
 #include "platform/audio/quiet_stderr.h"
 #include "platform/services/log.h"
@@ -45,6 +46,10 @@ void AudioDevice::open() {
 }
 
 void AudioDevice::openNow() {
+    if (std::string why; !openalOpened(why)) {
+        goSilent(why);
+        return;
+    }
     if (alcGetCurrentContext() != nullptr) {
         goSilent("another audio device is already open");
         return;
