@@ -485,15 +485,17 @@ TEST(RenderText, TheFirstFramesTextsAreKeptForTheNextStart) {
         for (const auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path());
         return out;
     };
-    const PictureSources kept{{}, dir};
+    auto keeping = [&](OffscreenCanvas& c) { c.renderer().texts().keepFirstFrame(dir); };
 
-    OffscreenCanvas first({1440, 720}, h->assets(), h->log(), kept);
+    OffscreenCanvas first({1440, 720}, h->assets(), h->log());
+    keeping(first);
     const auto shown = frame(first);
     EXPECT_EQ(first.renderer().texts().renders(), 2u) << "one text at each alignment";
     ASSERT_EQ(keptFiles().size(), 2u);
 
     {
-        OffscreenCanvas next({1440, 720}, h->assets(), h->log(), kept);
+        OffscreenCanvas next({1440, 720}, h->assets(), h->log());
+        keeping(next);
         EXPECT_TRUE(frame(next) == shown);
         EXPECT_EQ(next.renderer().texts().renders(), 0u);
         EXPECT_FALSE(next.renderer().texts().ttfOpened());
@@ -506,7 +508,8 @@ TEST(RenderText, TheFirstFramesTextsAreKeptForTheNextStart) {
     }
 
     std::filesystem::resize_file(keptFiles().front(), 40);
-    OffscreenCanvas damaged({1440, 720}, h->assets(), h->log(), kept);
+    OffscreenCanvas damaged({1440, 720}, h->assets(), h->log());
+    keeping(damaged);
     EXPECT_TRUE(frame(damaged) == shown);
     EXPECT_EQ(damaged.renderer().texts().renders(), 1u);
     EXPECT_TRUE(h.errors().empty()) << h.errors().front();

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "app/engine_setup.h"
+#include "app/paths.h"
 #include "app/script.h"
 #include "app/window_loop.h"
 #include "platform/core/assets.h"
@@ -65,6 +66,7 @@ std::unique_ptr<WindowGame> openWindowGame(const PlayOptions& options, std::uint
     renderer.setTextureBudget(textureBudget(engine));
     renderer.setTurnedPictures(window.drawsInPlace());
     renderer.setScaledPictures(window.drawsInPlace());
+    renderer.texts().keepFirstFrame(userArtCacheDir());
     addDebugOutlines(engine, renderer.debugView());
     auto* desktop = dynamic_cast<DesktopAppServices*>(&engine.app());
     // On the desktop the game's resolution request sets the logical size; the window stays as the

@@ -87,7 +87,7 @@ Color tinted(Color c, bool dimmed) {
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer& sdl, const AssetCatalog& assets, Log& log, PictureSources sources)
-    : sdl_(sdl), log_(log), pictures_(sdl, assets, log, sources), texts_(sdl, log, sources.userCache) {}
+    : sdl_(sdl), log_(log), pictures_(sdl, assets, log, std::move(sources)), texts_(sdl, log) {}
 
 void Renderer::setTurnedPictures(bool on) {
     turnedOn_ = on;

@@ -32,19 +32,20 @@ std::uint64_t fnv(std::uint64_t h, const std::string& bytes) {
 }
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer& renderer, Log& log, std::filesystem::path keptDir)
-    : renderer_(renderer), log_(log), fontFile_(findGameFont()), keptDir_(std::move(keptDir)) {
-    if (fontFile_.empty()) {
+TextCache::TextCache(SDL_Renderer& renderer, Log& log) : renderer_(renderer), log_(log), fontFile_(findGameFont()) {
+    if (fontFile_.empty())
         log_.error("texts cannot be drawn: neither fonts-comic-neue nor fonts-dejavu-core is installed");
-        return;
-    }
+}
+
+void TextCache::keepFirstFrame(std::filesystem::path dir) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(fontFile_, ec);
+    if (ec) return;
     const auto time = std::filesystem::last_write_time(fontFile_, ec);
-    if (ec) keptDir_.clear();
-    else
-        fontStamp_ = std::to_string(static_cast<unsigned long long>(size)) + "/" +
-                     std::to_string(static_cast<long long>(time.time_since_epoch().count()));
+    if (ec) return;
+    fontStamp_ = std::to_string(static_cast<unsigned long long>(size)) + "/" +
+                 std::to_string(static_cast<long long>(time.time_since_epoch().count()));
+    keptDir_ = std::move(dir);
 }
 
 bool TextCache::openFont() {

@@ -40,15 +40,16 @@ struct TextImage {
 
 class TextCache {
 public:
-    // The texts of the first frame are kept in `keptDir` (none when empty), so that the next start shows
-    // them without opening SDL_ttf and its libraries; every other text is rendered when first drawn.
-    TextCache(SDL_Renderer& renderer, Log& log, std::filesystem::path keptDir = {});
+    TextCache(SDL_Renderer& renderer, Log& log);
 
     bool hasFont() const { return !fontFile_.empty(); }
     // Null for empty text or when no font could be opened.
     const TextImage* get(const TextKey& key);
     // Drops the texts not asked for since the previous call.
     void sweep();
+    // The texts of the first frame are kept in `dir` (the window's), so that the next start shows them
+    // without opening SDL_ttf and its libraries; every other text is rendered when first drawn.
+    void keepFirstFrame(std::filesystem::path dir);
     // The first frame has been drawn: its texts are kept, and no text is looked for on disk any more.
     void firstFrameDrawn() { keptDir_.clear(); }
     std::size_t size() const { return entries_.size(); }
