@@ -497,6 +497,48 @@ TEST(Player, WearsWhatTheGuestWears) {
     EXPECT_EQ(h.find("woman1/guitar/seated/dress").get<Image>()->sprite().id, "dress_woman_1");
 }
 
+// A guest who plays an instrument in a dress with long sleeves plays in those sleeves, standing or seated;
+// in a dress that leaves the arms bare, its playing arms are its skin.
+TEST(Player, PlaysInTheSleevesOfWhatItWears) {
+    struct Case {
+        const char* guest;
+        const char* slot;   // the garment it puts on
+        const char* piece;  // where it goes
+        bool seated;        // on the toilet, else standing by the shower
+        const char* arms;   // the playing arms' colour
+    };
+    for (const Case c : {Case{"woman1", "slotWomanDress1", "femaledress", true, "A9E2FF"},
+                         Case{"woman1", "slotWomanDress1", "femaledress", false, "A9E2FF"},
+                         Case{"woman1", "slotWomanDress2", "femaledress", true, "DDA06C"}}) {  // bare: skin
+        SCOPED_TRACE(std::string(c.slot) + (c.seated ? " seated" : " standing"));
+        Harness h("RestaurantScene");
+        h.advance(kHotelLoading);
+        walkTo(h, Place::Room3);
+        placeCharacter(h, c.guest, -8.5f);
+        const std::string guest = c.guest;
+        h.drag(std::string(c.slot) + "/garment", guest + "/stand/" + c.piece, 0.4);
+        h.advance(2.5);
+        SceneObject& character = h.find(guest);
+        if (c.seated) {
+            h.dragTo(guest, toReference({-6.0f, -0.5f}), 0.3);
+            h.advance(1.5);
+        }
+        ASSERT_EQ(character.child(1).activeSelf(), c.seated);
+        h.dragTo("dropLayer/guitar", toReference(character.worldPosition()), 0.5);
+        ASSERT_TRUE(character.child(7).activeSelf()) << "the guest never played";
+        const auto channel = [&](int i) { return std::stoi(std::string(c.arms).substr(2 * i, 2), nullptr, 16) / 255.0f; };
+        const std::string player = guest + "/guitar/" + (c.seated ? "seated" : "standing");
+        for (const char* part : {"/playingArms", "/forearms"}) {
+            const Color shown = h.find(player + part).get<Image>()->color();
+            EXPECT_NEAR(shown.r, channel(0), 1e-3f) << part;
+            EXPECT_NEAR(shown.g, channel(1), 1e-3f) << part;
+            EXPECT_NEAR(shown.b, channel(2), 1e-3f) << part;
+        }
+        const Color hands = h.find(player + "/hands").get<Image>()->color();
+        EXPECT_NEAR(hands.b, 0x6C / 255.0f, 1e-3f) << "the hands are the skin's";
+    }
+}
+
 // Room 3, as a child plays it: a guest let go on the sofa sits there; the instrument is dragged straight
 // from its shelf onto the guest, the finger stays on a moment, wanders off and lets go. The guest plays
 // that instrument for four seconds from the touch, and it shows again on the shelf it was taken from; the

@@ -1,8 +1,14 @@
 #include "play/player_figure.h"
 
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "play/figures.h"
+#include "scene_flow/restaurant.h"
 
 namespace hotel {
 
@@ -26,6 +32,28 @@ void wearAs(SceneObject& piece, const SceneObject& worn) {
     place->applyLayout();
 }
 
+// The colour of the long sleeves of the dress the figure wears (the dress's picture, on the standing
+// figure or the sitting one), if it has long sleeves.
+std::optional<Color> sleevesOf(const SceneObject& pose) {
+    const auto hub = restaurant::Instance();
+    for (const char* piece : {"dress", "boydress", "girldress", "femaledress", "maledress"}) {
+        const SceneObject* worn = pose.findChild(piece);
+        const Image* image = worn && worn->activeSelf() ? worn->get<Image>() : nullptr;
+        if (!image) continue;
+        std::string_view id = image->sprite().id;
+        if (id.ends_with("_stand")) id.remove_suffix(6);
+        const std::pair<const std::vector<SpriteId>*, const std::vector<Color>*> catalogues[] = {
+            {&hub->dressboy, &hub->sleevesboy},
+            {&hub->dressGirl, &hub->sleevesGirl},
+            {&hub->dressfemale, &hub->sleevesfemale},
+            {&hub->dressMale, &hub->sleevesMale}};
+        for (auto [dresses, sleeves] : catalogues)
+            for (std::size_t i = 0; i < dresses->size() && i < sleeves->size(); ++i)
+                if ((*dresses)[i].id == id && (*sleeves)[i].a > 0) return (*sleeves)[i];
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void playInThePose(SceneObject& character, SceneObject& playing) {
@@ -36,8 +64,16 @@ void playInThePose(SceneObject& character, SceneObject& playing) {
     standing->setActive(!sits);
     seated->setActive(sits);
     const SceneObject& pose = character.child(sits ? figure::kSitting : figure::kStanding);
-    for (SceneObject* piece : (sits ? seated : standing)->childList())
+    SceneObject& player = *(sits ? seated : standing);
+    for (SceneObject* piece : player.childList())
         if (const SceneObject* worn = pose.findChild(piece->name())) wearAs(*piece, *worn);
+    // The playing arms are bare, in the skin of the figure's own arms, or in the dress's long sleeves.
+    const SceneObject* ownArms = pose.findChild("arms");
+    const Image* skin = (ownArms ? *ownArms : pose).get<Image>();
+    if (!skin) return;
+    const Color arms = sleevesOf(pose).value_or(skin->color());
+    for (const char* part : {"playingArms", "forearms"})
+        if (SceneObject* piece = player.findChild(part); piece && piece->get<Image>()) piece->get<Image>()->setColor(arms);
 }
 
 }  // namespace hotel

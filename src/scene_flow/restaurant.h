@@ -29,6 +29,9 @@ public:
     Ref<SceneObject> panel1, panel2, panel3, panel4, panel5, panel6, panel8;
     std::vector<SpriteId> dressboy, dressGirl, dressfemale, dressMale;
     std::vector<SpriteId> shoeboy, shoeGirl, shoefemale, shoeMale;
+    // The colour of each dress's long sleeves, in the order of its catalogue, clear where it leaves the
+    // arms bare: a guest who plays an instrument in it plays in its sleeves.
+    std::vector<Color> sleevesboy, sleevesGirl, sleevesfemale, sleevesMale;
     Ref<SceneObject> grid;
     Ref<SceneObject> loading;
     bool sleep = false;
