@@ -536,6 +536,9 @@ TEST(Player, PlaysInTheSleevesOfWhatItWears) {
         }
         const Color hands = h.find(player + "/hands").get<Image>()->color();
         EXPECT_NEAR(hands.b, 0x6C / 255.0f, 1e-3f) << "the hands are the skin's";
+        // Its dress has no sleeves left hanging where the arms were at rest.
+        const std::string dress = h.find(player + (c.seated ? "/dress" : "/femaledress")).get<Image>()->sprite().id;
+        EXPECT_EQ(dress.ends_with("_playing"), std::string(c.slot) == "slotWomanDress1") << dress;
     }
 }
 

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/assets.h"
+#include "platform/core/engine.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "play/figures.h"
@@ -71,9 +73,19 @@ void playInThePose(SceneObject& character, SceneObject& playing) {
     const SceneObject* ownArms = pose.findChild("arms");
     const Image* skin = (ownArms ? *ownArms : pose).get<Image>();
     if (!skin) return;
-    const Color arms = sleevesOf(pose).value_or(skin->color());
+    const std::optional<Color> sleeves = sleevesOf(pose);
     for (const char* part : {"playingArms", "forearms"})
-        if (SceneObject* piece = player.findChild(part); piece && piece->get<Image>()) piece->get<Image>()->setColor(arms);
+        if (SceneObject* piece = player.findChild(part); piece && piece->get<Image>())
+            piece->get<Image>()->setColor(sleeves.value_or(skin->color()));
+    if (!sleeves) return;
+    // The dress as a player wears it, where there is one: without the sleeves of the arms at rest.
+    for (const char* part : {"dress", "boydress", "girldress", "femaledress", "maledress"}) {
+        SceneObject* piece = player.findChild(part);
+        Image* dress = piece ? piece->get<Image>() : nullptr;
+        if (!dress) continue;
+        const SpriteId playing{dress->sprite().id + "_playing"};
+        if (dress->engine().assets().hasSprite(playing.id)) dress->setSprite(playing);
+    }
 }
 
 }  // namespace hotel
