@@ -7,6 +7,7 @@
 #include <map>
 #include <thread>
 
+#include "app/engine_setup.h"
 #include "app/script.h"
 #include "app/window_loop.h"
 #include "platform/animation/animation_player.h"
@@ -16,6 +17,7 @@
 #include "platform/core/engine_config.h"
 #include "platform/core/input.h"
 #include "platform/particles/particle_effect.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/game_window.h"
 #include "platform/render/overlay.h"
 #include "platform/render/renderer.h"
@@ -271,6 +273,30 @@ TEST_F(WindowLoopTest, WhileSomethingMovesItDrawsAtMostSixtyFramesASecond) {
     // Game time keeps to the clock whether the loop drew or slept.
     EXPECT_NEAR(h->engine().time() - started, 0.5, 0.1);
     EXPECT_NEAR(player.stateTime(), 0.5, 0.1);
+}
+
+// A window that paces itself draws one physics step a frame: at 60 frames a second every sixth would show
+// the swinging lamp where the frame before left it, and the swing would jerk.
+TEST(WindowPace, EachFrameOfTheReceptionsSwingingLampShowsAStepOfItsOwn) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SdlVideo video;
+    ASSERT_TRUE(video.ok()) << SDL_GetError();
+    std::string why;
+    auto window = GameWindow::open("pace test", false, why);
+    if (!window) GTEST_SKIP() << "no offscreen window here: " << why;
+    ASSERT_TRUE(window->drawsInPlace());
+    Harness h("RestaurantScene");
+    Renderer renderer(window->renderer(), h->assets(), h->log(), gamePictureSources());
+    WindowLoop loop(*window, h.engine(), renderer);
+    loop.run(0.5);
+    const PhysicsWorld& physics = *PhysicsWorld::of(h.engine());
+    const std::uint64_t drawn = loop.counts().drawn, steps = physics.steps();
+    loop.run(1.0);
+    const std::uint64_t framesDrawn = loop.counts().drawn - drawn, stepsTaken = physics.steps() - steps;
+    EXPECT_GE(framesDrawn, 10u) << "the lamp swings for ever";
+    // The first frame of a run may come before its step.
+    EXPECT_LE(framesDrawn, stepsTaken + 1) << stepsTaken << " steps";
 }
 
 TEST_F(WindowLoopTest, ATimerDueWhileAsleepFiresOnTime) {

@@ -7,6 +7,7 @@
 #include "platform/audio/audio_module.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/game_window.h"
 #include "platform/render/renderer.h"
 #include "platform/services/app_services.h"
@@ -107,6 +108,12 @@ void WindowLoop::draw() {
     ++counts_.drawn;
 }
 
+double WindowLoop::framePeriod() const {
+    // A window that paces itself shows one physics step a frame: at 60 a second every sixth frame would
+    // repeat the pose before it, and a swinging lamp would jerk.
+    return window_.drawsInPlace() ? PhysicsWorld::kStepSeconds : kFramePeriod;
+}
+
 void WindowLoop::afterFirstFrame() {
     if (soundOpened_) return;
     soundOpened_ = true;
@@ -118,6 +125,7 @@ void WindowLoop::run(std::optional<double> runFor) {
     const std::uint64_t begin = SDL_GetPerformanceCounter();
     const std::uint64_t end = runFor ? begin + static_cast<std::uint64_t>(*runFor * static_cast<double>(frequency)) : 0;
     std::uint64_t last = begin;
+    const double period = framePeriod();
     double slept = 0;  // waiting on purpose is game time, unlike a stall
     for (;;) {
         WindowInput in;
@@ -173,7 +181,7 @@ void WindowLoop::run(std::optional<double> runFor) {
         // Our own pace: a renderer may not wait for the display at all, or SDL may fake that wait; where
         // present did wait, the frame is already long enough and this sleeps not at all.
         if (busy_) {
-            const double left = kFramePeriod - seconds(SDL_GetPerformanceCounter() - now);
+            const double left = period - seconds(SDL_GetPerformanceCounter() - now);
             if (left > 0) SDL_Delay(static_cast<std::uint32_t>(std::ceil(left * 1000)));
         }
     }

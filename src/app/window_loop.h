@@ -24,7 +24,7 @@ struct LoopCounts {
 class WindowLoop {
 public:
     static constexpr double kMaxFrameTime = 0.1;  // a stall (window drag, debugger) is not a leap in game time
-    static constexpr double kFramePeriod = 1.0 / 60;
+    static constexpr double kFramePeriod = 1.0 / 60;  // the fastest pace, where present waits for the display
     static constexpr std::uint32_t kLongestSleepMs = 1000;
 
     WindowLoop(GameWindow& window, Engine& engine, Renderer& renderer, DesktopAppServices* desktop = nullptr);
@@ -55,6 +55,8 @@ private:
     bool handle(const WindowInput& in);  // false: quit
     std::uint32_t sleepMs(std::uint64_t now, std::uint64_t end) const;
     void draw();
+    // The pace while something moves.
+    double framePeriod() const;
     // Once the first frame is shown: what it did not wait for (the sound device) starts.
     void afterFirstFrame();
     double dueIn() const;  // game seconds until the engine or the script has work
