@@ -64,8 +64,7 @@ struct Window {
         o.seed = 1;
         engine = makeEngine(EngineKind::Window, o);
         renderer = std::make_unique<Renderer>(window->renderer(), engine->assets(), engine->log(), gamePictureSources());
-        renderer->setTurnedPictures(window->drawsInPlace());
-        renderer->setScaledPictures(window->drawsInPlace());
+        setUpWindowRenderer(*renderer, *window, *engine);
         if (!engine->loadSceneNow(scene).empty()) {
             why = std::string("scene ") + scene + " could not be loaded";
             window.reset();
@@ -80,6 +79,19 @@ void settle(WindowLoop& loop, int quarters = 40) {
         const std::uint64_t drawn = loop.counts().drawn;
         loop.run(0.25);
         if (i > 0 && loop.counts().drawn == drawn) break;
+    }
+}
+
+// Until the place moves as it will for ever (its swinging lamp has met every angle of its swing): a
+// second in which no picture was being made and no turned or scaled picture was made, after `atLeast`
+// seconds (the loading card) and at most `atMost`. The window a child looks at has been there that long;
+// the seconds before cost more, as the pictures of the place are made.
+void settleMoving(WindowLoop& loop, const Renderer& renderer, int atLeast, int atMost) {
+    auto made = [&renderer] { return renderer.turnedPictures().made() + renderer.turnedPictures().scaledMade(); };
+    for (int second = 0; second < atMost; ++second) {
+        const std::uint64_t before = made();
+        loop.run(1.0);
+        if (second + 1 >= atLeast && made() == before && renderer.pictures().pending() == 0) return;
     }
 }
 
@@ -179,7 +191,7 @@ void BM_BusyFrame(benchmark::State& state) {
         return;
     }
     WindowLoop loop(*w.window, *w.engine, *w.renderer);
-    settle(loop, 24);  // the loading card, then the reception with its lamp swinging
+    settleMoving(loop, *w.renderer, 6, 30);  // the loading card, then the reception with its lamp swinging
     double ours = 0, bare = 0;
     std::uint64_t drawn = 0;
     for (auto _ : state) {
@@ -190,18 +202,14 @@ void BM_BusyFrame(benchmark::State& state) {
         ours += cpuSeconds() - t0;
         const std::uint64_t n = loop.counts().drawn - before;
         drawn += n;
-        // ...a second of its frames recorded, a frame at a time...
+        // ...a second of its frames recorded, as the loop draws them...
         std::vector<std::vector<DrawnCopy>> frames;
-        std::vector<DrawnCopy> copies;
-        w.renderer->recordCopies(&copies);
-        for (int i = 0; i < 60; ++i) {
-            const std::uint64_t had = loop.counts().drawn;
-            loop.run(WindowLoop::kFramePeriod);
-            if (loop.counts().drawn != had) frames.push_back(copies);
-        }
-        w.renderer->recordCopies(nullptr);
-        if (frames.size() < 2) continue;
+        w.renderer->recordFrames(&frames);
+        loop.run(1.0);
+        w.renderer->recordFrames(nullptr);
+        if (frames.size() < 2 || n == 0) continue;
         // ...and as many frames of the bare loop at the same pace.
+        const double period = 1.0 / static_cast<double>(n);
         const double t1 = cpuSeconds();
         for (std::uint64_t i = 0; i < n; ++i) {
             const std::uint64_t start = SDL_GetPerformanceCounter();
@@ -211,7 +219,7 @@ void BM_BusyFrame(benchmark::State& state) {
             const SDL_Rect old = turnedArea(was);
             SDL_UnionRect(&area, &old, &area);
             recompose(w.window->window(), w.window->renderer(), now, area);
-            const double left = WindowLoop::kFramePeriod - static_cast<double>(SDL_GetPerformanceCounter() - start) /
+            const double left = period - static_cast<double>(SDL_GetPerformanceCounter() - start) /
                                                                static_cast<double>(SDL_GetPerformanceFrequency());
             if (left > 0) SDL_Delay(static_cast<std::uint32_t>(left * 1000 + 0.999));
         }
@@ -240,7 +248,6 @@ void BM_TourPeakMemory(benchmark::State& state) {
                 return;
             }
             WindowLoop loop(*w.window, *w.engine, *w.renderer);
-            w.renderer->setTextureBudget(textureBudget(*w.engine));
             settle(loop, 8);
             for (const char* scene : {"outdoorScene", "RestaurantScene"}) {
                 w.engine->loadSceneNow(scene);

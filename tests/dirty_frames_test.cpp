@@ -2,6 +2,8 @@
 // the hotel, drawn both ways into two surfaces that keep their pixels between frames, compared pixel for
 // pixel at every drawn frame.
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -9,7 +11,9 @@
 #include "app/script.h"
 #include "app/script_player.h"
 #include "platform/core/assets.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/offscreen.h"
+#include "platform/render/sdl_handles.h"
 #include "platform/services/log.h"
 #include "support/harness.h"
 
@@ -132,6 +136,118 @@ TEST(DirtyFrames, MatchWholeFramesPixelForPixelOverAMinuteOfPlay) {
     EXPECT_LE(turned.bytes(), TurnedPictures::kBudgetBytes);
     EXPECT_TRUE(h.errors().empty()) << h.errors().front();
 }
+
+// A picture made at its drawn size while the lamp swings (the fish bowl, grown) leaves the lamp's turned
+// pictures kept: a texture is never drawn into again where a picture was, so a turned copy goes stale only
+// when its texture goes, and then it goes too.
+TEST(DirtyFrames, APictureMadeWhileTheLampSwingsLeavesItsTurnedPicturesKept) {
+    Harness h("RestaurantScene");
+    OffscreenCanvas canvas({1440, 720}, h->assets(), h->log(), gamePictureSources());
+    ASSERT_TRUE(canvas.ok()) << canvas.error();
+    Renderer& renderer = canvas.renderer();
+    renderer.setTurnedPictures(true);
+    renderer.setTextureBudget(16u << 20);
+    std::size_t made = 0;  // pictures made on workers and taken in
+    auto swing = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            h->step(1.0 / 60);
+            if (renderer.finishPictures()) ++made;
+            renderer.drawChanged(h.engine());
+        }
+    };
+    swing(6);  // past the loading card, and the lamp's whole swing met
+    const std::uint64_t turned = renderer.turnedPictures().made();
+    ASSERT_GT(turned, 10u);
+    made = 0;
+    h.find("fishBowl").setLocalScale({1.25f, 1.25f});
+    swing(4);
+    EXPECT_GE(made, 1u) << "the grown bowl is made at the size it is drawn";
+    EXPECT_LE(renderer.turnedPictures().made() - turned, 2u);
+    EXPECT_TRUE(h.errors().empty()) << h.errors().front();
+}
+
+// SDL's software renderer draws an upright copy and a fill at the whole pixels their rectangle truncates
+// to: a frame that differs from the one shown only in such fractions (a pulsing arrow between two whole
+// sizes) is not drawn again, and one a pixel off is.
+struct Truncated {
+    const char* name;
+    bool fill;
+    SDL_BlendMode blend;
+    SDL_ScaleMode scale;
+    SDL_Color color;
+    SDL_FRect at, alike, pixelOff;
+};
+
+class DrawnAlike : public ::testing::TestWithParam<Truncated> {};
+
+TEST_P(DrawnAlike, FractionsThatTruncateAlikeNeedNoRedrawAndAPixelOffDoes) {
+    const Truncated& c = GetParam();
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
+    ASSERT_TRUE(target);
+    RendererPtr sdl(SDL_CreateSoftwareRenderer(target.get()));
+    ASSERT_TRUE(sdl);
+    // A picture with every pixel different and some see-through, so that any shift or scale shows.
+    SurfacePtr picture(SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            static_cast<Uint32*>(picture->pixels)[y * picture->pitch / 4 + x] =
+                SDL_MapRGBA(picture->format, static_cast<Uint8>(x * 16), static_cast<Uint8>(y * 16),
+                            static_cast<Uint8>(255 - x * 8), static_cast<Uint8>((x + y) % 3 ? 255 : 96));
+    TexturePtr texture(SDL_CreateTextureFromSurface(sdl.get(), picture.get()));
+    ASSERT_TRUE(texture);
+    auto opAt = [&](const SDL_FRect& dst) {
+        DrawOp op;
+        op.kind = c.fill ? DrawOp::Kind::Fill : DrawOp::Kind::Copy;
+        op.texture = c.fill ? nullptr : texture.get();
+        op.dst = dst;
+        op.color = c.color;
+        op.blend = c.blend;
+        op.scale = c.scale;
+        DrawList list;
+        list.add(op);
+        return list;
+    };
+    auto drawn = [&](const SDL_FRect& dst) {
+        SDL_SetRenderDrawBlendMode(sdl.get(), SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl.get(), 40, 80, 120, 255);
+        SDL_RenderClear(sdl.get());
+        if (c.fill) {
+            SDL_SetRenderDrawBlendMode(sdl.get(), c.blend);
+            SDL_SetRenderDrawColor(sdl.get(), c.color.r, c.color.g, c.color.b, c.color.a);
+            SDL_RenderFillRectF(sdl.get(), &dst);
+        } else {
+            SDL_SetTextureColorMod(texture.get(), c.color.r, c.color.g, c.color.b);
+            SDL_SetTextureAlphaMod(texture.get(), c.color.a);
+            SDL_SetTextureBlendMode(texture.get(), c.blend);
+            SDL_SetTextureScaleMode(texture.get(), c.scale);
+            SDL_RenderCopyF(sdl.get(), texture.get(), nullptr, &dst);
+        }
+        SDL_RenderFlush(sdl.get());
+        const auto* p = static_cast<const Uint32*>(target->pixels);
+        return std::vector<Uint32>(p, p + target->h * target->pitch / 4);
+    };
+    const SDL_Rect area{0, 0, 64, 64};
+    EXPECT_EQ(drawn(c.at), drawn(c.alike));
+    EXPECT_TRUE(DrawList::changes(opAt(c.at), opAt(c.alike), area).empty());
+    EXPECT_NE(drawn(c.at), drawn(c.pixelOff));
+    EXPECT_FALSE(DrawList::changes(opAt(c.at), opAt(c.pixelOff), area).empty());
+}
+
+constexpr SDL_Color kPlain{255, 255, 255, 255};
+INSTANTIATE_TEST_SUITE_P(
+    Copies, DrawnAlike,
+    ::testing::Values(
+        Truncated{"opaque", false, SDL_BLENDMODE_NONE, SDL_ScaleModeNearest, kPlain, {10.2f, 12.7f, 16.4f, 16.9f},
+                  {10.9f, 12.1f, 16.99f, 16.0f}, {11.0f, 12.7f, 16.4f, 16.9f}},
+        Truncated{"blended", false, SDL_BLENDMODE_BLEND, SDL_ScaleModeNearest, kPlain, {10.2f, 12.7f, 16.4f, 16.9f},
+                  {10.6f, 12.3f, 16.8f, 16.2f}, {10.2f, 11.9f, 16.4f, 16.9f}},
+        Truncated{"scaled", false, SDL_BLENDMODE_BLEND, SDL_ScaleModeLinear, kPlain, {5.5f, 6.25f, 30.1f, 22.8f},
+                  {5.9f, 6.75f, 30.7f, 22.3f}, {5.5f, 6.25f, 31.0f, 22.8f}},
+        Truncated{"tinted", false, SDL_BLENDMODE_BLEND, SDL_ScaleModeLinear, {200, 120, 90, 160},
+                  {7.1f, 3.3f, 24.2f, 40.6f}, {7.8f, 3.9f, 24.9f, 40.1f}, {7.1f, 3.3f, 24.2f, 41.6f}},
+        Truncated{"fill", true, SDL_BLENDMODE_BLEND, SDL_ScaleModeLinear, {30, 200, 90, 128},
+                  {3.3f, 4.4f, 20.5f, 9.5f}, {3.8f, 4.0f, 20.9f, 9.1f}, {4.3f, 4.4f, 20.5f, 9.5f}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace hotel::test

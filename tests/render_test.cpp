@@ -216,10 +216,12 @@ TEST(Atlas, TheOpenGridDrawsFromTwoTexturesAndLooksAsItDidWithoutIt) {
         // The grid's characters are made at the size they are drawn once it has held a few frames.
         for (int i = 0; i < 4; ++i) c.draw();
         pictures.collect(true);
-        std::vector<DrawnCopy> copies;
-        c.raw().renderer().recordCopies(&copies);
+        std::vector<std::vector<DrawnCopy>> drawn;
+        c.raw().renderer().recordFrames(&drawn);
         c.draw();
-        c.raw().renderer().recordCopies(nullptr);
+        c.raw().renderer().recordFrames(nullptr);
+        ASSERT_EQ(drawn.size(), 1u);
+        const std::vector<DrawnCopy>& copies = drawn.front();
         const Picture* panel = pictures.get(h.find("grid").get<Image>()->sprite());
         const Picture* lastSlot = pictures.get(h.find("home8").get<Image>()->sprite());
         ASSERT_NE(panel, nullptr);

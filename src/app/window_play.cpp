@@ -32,6 +32,13 @@ std::size_t textureBudget(Engine& engine) {
     return mb << 20;
 }
 
+void setUpWindowRenderer(Renderer& renderer, const GameWindow& window, Engine& engine) {
+    renderer.setRasterSettleMs(kRasterSettleMs);
+    renderer.setTextureBudget(textureBudget(engine));
+    renderer.setTurnedPictures(window.drawsInPlace());
+    renderer.setScaledPictures(window.drawsInPlace());
+}
+
 WindowGame::WindowGame() = default;
 WindowGame::WindowGame(WindowGame&&) noexcept = default;
 WindowGame::~WindowGame() = default;
@@ -62,10 +69,7 @@ std::unique_ptr<WindowGame> openWindowGame(const PlayOptions& options, std::uint
     if (!window.rendererNote().empty()) engine.log().info(window.rendererNote());
     game->renderer = std::make_unique<Renderer>(window.renderer(), engine.assets(), engine.log(), gamePictureSources());
     Renderer& renderer = *game->renderer;
-    renderer.setRasterSettleMs(kRasterSettleMs);
-    renderer.setTextureBudget(textureBudget(engine));
-    renderer.setTurnedPictures(window.drawsInPlace());
-    renderer.setScaledPictures(window.drawsInPlace());
+    setUpWindowRenderer(renderer, window, engine);
     renderer.texts().keepFirstFrame(userArtCacheDir());
     addDebugOutlines(engine, renderer.debugView());
     auto* desktop = dynamic_cast<DesktopAppServices*>(&engine.app());

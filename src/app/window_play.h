@@ -20,6 +20,9 @@ class WindowLoop;
 // The most picture memory a window keeps (what is on screen always stays): the "textureMegabytes"
 // setting, else 16 MB.
 std::size_t textureBudget(Engine& engine);
+// The renderer of a window set up as the game's own draws (budgets, kept turned and scaled pictures), for
+// the game and for the benchmarks that measure it.
+void setUpWindowRenderer(Renderer& renderer, const GameWindow& window, Engine& engine);
 
 struct PlayOptions {
     std::string scene = "main";

@@ -36,6 +36,18 @@ bool near(const SDL_Rect& a, const SDL_Rect& b) {
 }
 
 bool sameRect(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+// SDL's software renderer draws an upright copy and a fill at the whole pixels their rectangle truncates
+// to, so two that truncate alike draw alike (a pulsing arrow's fractions change every frame, its pixels
+// not). A turned copy is turned about the middle of its exact rectangle.
+bool sameDrawnRect(const DrawOp& a, const DrawOp& b) {
+    const bool whole = a.kind == DrawOp::Kind::Fill || (a.kind == DrawOp::Kind::Copy && a.angle == 0 && b.angle == 0 &&
+                                                        a.flip == SDL_FLIP_NONE);
+    if (!whole) return sameRect(a.dst, b.dst);
+    auto pixel = [](float v) { return static_cast<int>(v); };
+    return pixel(a.dst.x) == pixel(b.dst.x) && pixel(a.dst.y) == pixel(b.dst.y) && pixel(a.dst.w) == pixel(b.dst.w) &&
+           pixel(a.dst.h) == pixel(b.dst.h);
+}
 bool sameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 }  // namespace
 
@@ -96,7 +108,7 @@ void DrawList::append(const DrawList& from, std::size_t first, std::size_t end) 
 }
 
 bool DrawList::same(const DrawOp& a, const DrawList& other, const DrawOp& b) const {
-    if (a.kind != b.kind || a.texture != b.texture || a.hasSrc != b.hasSrc || !sameRect(a.dst, b.dst) ||
+    if (a.kind != b.kind || a.texture != b.texture || a.hasSrc != b.hasSrc || !sameDrawnRect(a, b) ||
         a.angle != b.angle || a.flip != b.flip || !sameColor(a.color, b.color) || a.blend != b.blend ||
         a.scale != b.scale || a.setsScale != b.setsScale || a.turned != b.turned)
         return false;

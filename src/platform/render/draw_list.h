@@ -50,6 +50,8 @@ public:
     const std::vector<DrawOp>& ops() const { return ops_; }
     const SDL_Vertex* vertices(const DrawOp& op) const { return vertices_.data() + op.firstVertex; }
     const int* indices(const DrawOp& op) const { return indices_.data() + op.firstIndex; }
+    // Whether `a` of this list and `b` of `other` draw the same pixels with SDL's software renderer (which
+    // draws upright copies and fills at whole pixels).
     bool same(const DrawOp& a, const DrawList& other, const DrawOp& b) const;
 
     // Where `now` can differ from `before` when both are drawn over the same picture: the bounds of what

@@ -123,8 +123,10 @@ bool Renderer::poll() {
     return taken || settled;
 }
 
-void Renderer::finishPictures() {
-    if (pictures_.collect(true) > 0) picturesChanged_ = true;
+bool Renderer::finishPictures() {
+    if (pictures_.collect(true) == 0) return false;
+    picturesChanged_ = true;
+    return true;
 }
 
 std::optional<std::uint32_t> Renderer::wakeInMs() const {
@@ -163,7 +165,6 @@ std::vector<SDL_Rect> Renderer::drawFrame(Engine& engine, bool onlyChanged) {
             releaseFreedMemory();
         }
     }
-    if (picturesChanged_) turned_.clear();
 
     const SDL_Rect clip{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.w), static_cast<int>(vp.h)};
     // Subtrees that did not change are copied from the frame before, into the output that holds it. Now and
@@ -185,10 +186,9 @@ std::vector<SDL_Rect> Renderer::drawFrame(Engine& engine, bool onlyChanged) {
     }
     forgetTurnedCopiesOfLetGo();
     if (record_) {
-        record_->clear();
+        auto& frame = record_->emplace_back();
         for (const DrawOp& op : list_.ops())
-            if (op.kind != DrawOp::Kind::Geometry)
-                record_->push_back(op);
+            if (op.kind != DrawOp::Kind::Geometry) frame.push_back(op);
     }
 
     bool whole = !onlyChanged || wholeNext_ || picturesChanged_ || debug_.enabled() || out.w != shownOut_.w ||
@@ -253,7 +253,9 @@ std::vector<SDL_Rect> Renderer::drawFrame(Engine& engine, bool onlyChanged) {
 }
 
 void Renderer::forgetTurnedCopiesOfLetGo() {
-    // What they were turned from may come back in another texture at the same address.
+    // What they were turned from may come back in another texture at the same address. Pictures made or
+    // replaced leave the others' turned copies alone: a texture is never drawn into again where a picture
+    // was (pages are packed anew, not refilled), so a copy can only go stale through its texture's end.
     for (const SDL_Texture* gone : pictures_.takeLetGo()) turned_.forget(gone);
 }
 

@@ -62,17 +62,19 @@ public:
     // Between frames: takes in finished pictures; true when the window should be drawn again for them
     // or for a resize that has settled.
     bool poll();
-    // Waits for every picture being made and takes them in (frames that must not depend on timing).
-    void finishPictures();
+    // Waits for every picture being made and takes them in (frames that must not depend on timing); true
+    // when it took any.
+    bool finishPictures();
     // Milliseconds until poll may have something (pictures being made, a resize settling); none: never.
     std::optional<std::uint32_t> wakeInMs() const;
 
-    // Keeps the copies and fills of each frame drawn from now on, overlays included (cleared at every
-    // frame), for benchmarks that repeat them with bare SDL; null stops.
-    void recordCopies(std::vector<DrawnCopy>* into) { record_ = into; }
+    // Adds the copies and fills of each frame drawn from now on, overlays included, one list a frame, for
+    // benchmarks that repeat them with bare SDL; null stops.
+    void recordFrames(std::vector<std::vector<DrawnCopy>>* into) { record_ = into; }
 
     DebugView& debugView() { return debug_; }
     PictureCache& pictures() { return pictures_; }
+    const PictureCache& pictures() const { return pictures_; }
     TextCache& texts() { return texts_; }
     SDL_Renderer& sdl() { return sdl_; }
 
@@ -113,7 +115,7 @@ private:
     std::uint64_t settleMs_ = 0;
     std::size_t textureBudget_ = 0;
     std::size_t scenesSeen_ = 0;  // scene loads drawn since made
-    std::vector<DrawnCopy>* record_ = nullptr;
+    std::vector<std::vector<DrawnCopy>>* record_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     DrawList list_;   // the frame being drawn
