@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Measures the game in a real window under Xvfb, on the release build, with the renderer the game picks:
-# CPU and RSS of the menu at rest and of the reception with its one animation (the fish bowl), the peak
-# RSS of tools/tour.txt, the first frame's time, and the CPU of a hidden window. Prints the figures.
+# CPU and RSS of the menu at rest, of the reception at rest (its lamp swings and the cash machine's arrow
+# pulses for ever), with the grid open and while a guest is dragged about, the peak RSS of tools/tour.txt,
+# the first frame's time, and the CPU of a hidden window. Prints the figures.
 #   tools/measure_window.sh [DISPLAY_NUMBER]      (default 77; a display already served there is used)
+# HOTEL_JOBS caps the build's parallel jobs, as for the hotel script.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 display=":${1:-77}"
 seconds=10  # each CPU figure is taken over this much wall time
 
-{ cmake --preset release && cmake --build --preset release -j "$(nproc)"; } >build/measure-release.log 2>&1 ||
+{ cmake --preset release && cmake --build --preset release -j "${HOTEL_JOBS:-$(nproc)}"; } >build/measure-release.log 2>&1 ||
   { cat build/measure-release.log >&2; exit 1; }
 bin="$root/build/release/hotel"
 
@@ -53,8 +55,12 @@ cpu_percent() {
 
 write_script() { local name="$1"; shift; printf '%s\n' "$@" >"$work/$name.txt"; }
 write_script menu "wait 0.5" "tap 940 500" "wait 600"
-write_script reception "wait 0.5" "tap 940 500" "wait 3" "tap playButton" "wait 3" "tap closedoor" "wait 1.5" \
-  "tap enterButton" "wait 600"
+enter=("wait 0.5" "tap 940 500" "wait 3" "tap playButton" "wait 3" "tap closedoor" "wait 1.5" "tap enterButton")
+write_script reception "${enter[@]}" "wait 600"
+write_script grid "${enter[@]}" "wait 4" "tap characterButton" "wait 600"
+# A guest carried slowly across the reception and back, for longer than the figure is taken.
+write_script drag "${enter[@]}" "wait 4" "tap characterButton" "wait 1.5" "drag boy1 -> 1100 560 14" \
+  "drag boy1 -> 300 560 14" "wait 600"
 
 start menu --input "$work/menu.txt"
 sleep 6  # the loading bar, the ads' first answers
@@ -64,7 +70,7 @@ stop
 
 start reception --input "$work/reception.txt"
 sleep 16
-echo "reception, fish bowl swimming: $(cpu_percent) % of a core, RSS $(status_mb "$game" VmRSS) MB"
+echo "reception at rest:             $(cpu_percent) % of a core, RSS $(status_mb "$game" VmRSS) MB"
 
 # Hidden: the window unmapped from outside through the X library, then mapped again (no window manager
 # runs under Xvfb, so there is nobody to minimise it).
@@ -92,6 +98,16 @@ if [ -n "$window" ] && x_window unmap "$window"; then
 else
   echo "reception, window hidden:      not measured (the window could not be unmapped from outside)"
 fi
+stop
+
+start grid --input "$work/grid.txt"
+sleep 20
+echo "reception, grid open:          $(cpu_percent) % of a core, RSS $(status_mb "$game" VmRSS) MB"
+stop
+
+start drag --input "$work/drag.txt"
+sleep 16  # the guest is on its way from 14 s on
+echo "reception, a guest dragged:    $(cpu_percent) % of a core, RSS $(status_mb "$game" VmRSS) MB"
 stop
 
 start tour --input tools/tour.txt
