@@ -451,6 +451,37 @@ INSTANTIATE_TEST_SUITE_P(Table, HeldThroughASwitch,
                          ::testing::Values(HeldCase{"moving", true}, HeldCase{"still", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A child puts a guest down on the floor in front of where the grid rises, then opens the grid for the next
+// one: the catch at the foot of a home comes on under the first guest. With childFixes it stays where it
+// was put (only a guest let go over the open grid is caught, as the flick above); off, the rules send it
+// home.
+TEST(Home, OpeningTheGridOverAGuestStandingInFrontLeavesItThere) {
+    for (const bool fixes : {true, false}) {
+        SCOPED_TRACE(fixes ? "childFixes on" : "childFixes off");
+        Harness h("RestaurantScene");
+        h->setSetting("childFixes", fixes ? "on" : "off");
+        h.advance(kHotelLoading);
+        h.press("characterButton");
+        h.advance(1.0);
+        h.dragTo("woman1", {1240, 450}, 0.25);  // in front of the last home
+        h.advance(1.5);
+        SceneObject& woman = h.find("woman1");
+        ASSERT_EQ(woman.parent(), &h.find("panel1/dropLayer"));
+        const Vec2 put = woman.worldPosition();
+        h.press("characterButton");
+        h.advance(1.0);
+        ASSERT_TRUE(h.find("home8/catch").activeInTree());
+        if (fixes) {
+            EXPECT_EQ(woman.parent(), &h.find("panel1/dropLayer"));
+            EXPECT_NEAR(woman.worldPosition().x, put.x, 0.05);
+            EXPECT_NEAR(woman.worldPosition().y, put.y, 0.05);
+            EXPECT_FLOAT_EQ(woman.localScale().x, 1.0f);
+        } else {
+            EXPECT_EQ(woman.parent(), h.behaviour<Character>("woman1").orgParent.get());
+        }
+    }
+}
+
 TEST(Home, AGuestSentHomeStaysInItsSlotAndLeavesWithTheGrid) {
     Harness h("RestaurantScene");
     h.advance(kHotelLoading);

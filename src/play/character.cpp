@@ -124,6 +124,7 @@ void Character::chooseShownDropLayer() {
 }
 
 void Character::onDragEnd(const PointerData&) {
+    letGoAt_ = engine().time();
     body()->setType(BodyType::Dynamic);
     body()->setGravityScale(2);
     // Held through a place switch with no step since: it falls in the place that is shown, not the old one.
@@ -175,7 +176,10 @@ void Character::onContactBegin(const Contact& contact) {
     // Independent tests in this order: every row whose test holds is applied, so "bed" lies the guest
     // down and then, when the bed is free, takes it.
     static constexpr Row rows[] = {
-        {By::Tag, "Char", nullptr, [](Self& s, SceneObject&) { s.goHome(); }},
+        {By::Tag, "Char", nullptr,
+         [](Self& s, SceneObject& t) {
+             if (s.caughtBy(t)) s.goHome();
+         }},
         {By::Name, "ReceptionTableImage", nullptr,
          [](Self& s, SceneObject& t) { s.object().setParent(&t.parent()->child(kReceptionGuestsChild)); }},
         {By::Name, "room1", nullptr, [](Self& s, SceneObject&) { s.enterRoom(restaurant::Instance()->panel4); }},
@@ -240,6 +244,15 @@ void Character::onContactBegin(const Contact& contact) {
         const bool keyed = row.by == By::Tag ? touched.compareTag(row.key) : touched.name() == row.key;
         if (keyed && (!row.also || row.also())) row.then(*this, touched);
     }
+}
+
+// The grid's catches come on as it opens, under whoever stands in front of it: a guest put down there a
+// moment ago must not vanish when the child opens the grid for the next one. Only a guest let go over
+// the open grid is caught; the lift home takes any guest.
+bool Character::caughtBy(const SceneObject& home) const {
+    if (!childFixes()) return true;
+    auto hub = restaurant::Instance();
+    return !hub->grid->isAncestorOf(home) || letGoAt_ >= hub->gridOpenedAt();
 }
 
 void Character::goHome() {

@@ -62,12 +62,14 @@ private:
     void enterRoom(Ref<SceneObject>& roomPanel);
     void chooseShownDropLayer();
     void holdAtHome();
+    bool caughtBy(const SceneObject& home) const;
 
     Ref<RectTransform> rectTransform;
     std::vector<float> startPosition = {0, 0, 0};
     std::vector<float> startRotation = {0, 0, 0};
     Vec2 anchorPos{};
     Vec2 homeSpot_{};  // where it stands in its home's slot, as the scene put it there
+    double letGoAt_ = -1;  // game time of the last drag end (never: below zero)
 };
 
 }  // namespace hotel

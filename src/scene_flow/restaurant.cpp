@@ -59,6 +59,7 @@ void restaurant::onfuncbtn() {
     const bool wasOpen = gridOpen;
     playState(*grid, wasOpen ? "gridClose" : "gridOpen");
     gridOpen = !wasOpen;
+    if (gridOpen) gridOpenedAt_ = engine().time();
 }
 
 void playState(SceneObject& object, const std::string& state) {

@@ -41,8 +41,14 @@ public:
     void onStart() override;
     void onfuncbtn();
 
+    // Game time at which the grid last began to open (never: below zero).
+    double gridOpenedAt() const { return gridOpenedAt_; }
+
     // The panels in the order every walk over them takes: panel1 .. panel6, then panel8.
     std::array<Ref<SceneObject>*, 7> panels();
+
+private:
+    double gridOpenedAt_ = -1;
 };
 
 // Steps 1 and 2 of leaving a place: the click (unless `click` is false), then, when the grid is open,
