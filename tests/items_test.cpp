@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/animation/animation_player.h"
+#include "platform/core/event_system.h"
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "platform/physics/body.h"
@@ -280,6 +281,47 @@ TEST(Items, AHandTakesOneThingAndLetsGoWhenItIsPickedUp) {
     EXPECT_FALSE(h.behaviour<ApplicatorListener>("pencilImage").heldByHand());
     EXPECT_EQ(pencil.get<Body>()->type(), BodyType::Dynamic);
     EXPECT_TRUE(h.errors().empty()) << h.errors().front();
+}
+
+// A suitcase in a girl's hand: its picture is tall and mostly clear above the case, and lies over her
+// chest. With childFixes a finger there takes the girl (and the case goes along in her hand), while the
+// case itself still takes the finger; off, the clear top of the picture takes it, as the rules have it.
+TEST(Items, ASuitcaseInAHandLeavesTheGuestsChestToTheFinger) {
+    for (const bool fixes : {true, false}) {
+        SCOPED_TRACE(fixes ? "childFixes on" : "childFixes off");
+        Harness h("RestaurantScene");
+        h->setSetting("childFixes", fixes ? "on" : "off");
+        h.advance(kHotelLoading);
+        placeCharacter(h, "girl1", -6.0f);
+        SceneObject& girl = h.find("girl1");
+        SceneObject& hand = partOf(h, "girl1", "hand");
+        SceneObject& suitcase = h.find("suitcaseImage");
+        carry(h, "suitcaseImage", hand.worldPosition() + Vec2{0, 0.1f});
+        h.advance(1.0);
+        ASSERT_EQ(suitcase.parent(), &hand);
+        const Rect picture = *suitcase.get<Image>()->worldBounds();
+        const Rect caseItself = *suitcase.get<Collider>()->worldBounds();
+        const Vec2 chest{caseItself.centre().x, (picture.max.y + caseItself.max.y) / 2};
+        ASSERT_GT(chest.y, caseItself.max.y + 0.1f);
+        EXPECT_EQ(h->events().hitTest(caseItself.centre()), &suitcase);
+        SceneObject* hit = h->events().hitTest(chest);
+        ASSERT_NE(hit, nullptr);
+        if (!fixes) {
+            EXPECT_EQ(hit, &suitcase);
+            continue;
+        }
+        EXPECT_TRUE(girl.isAncestorOf(*hit) && hit != &suitcase && !suitcase.isAncestorOf(*hit)) << hit->name();
+        const Vec2 before = girl.worldPosition();
+        const Vec2 to = toReference({-3.0f, -1.5f});
+        h.script("drag " + std::to_string(toReference(chest).x) + " " + std::to_string(toReference(chest).y) +
+                 " -> " + std::to_string(to.x) + " " + std::to_string(to.y) + " 0.3");
+        EXPECT_GT((girl.worldPosition() - before).length(), 1.0f);
+        EXPECT_EQ(suitcase.parent(), &hand);
+        h.advance(1.5);
+        pickUp(h, "suitcaseImage");  // taken out of her hand, the whole picture takes a finger again
+        EXPECT_EQ(hand.tag(), "hand");
+        EXPECT_TRUE(suitcase.get<Image>()->hitTestable());
+    }
 }
 
 TEST(Items, APlateTakesOneFoodAtHalfItsSize) {

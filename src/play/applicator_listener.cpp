@@ -56,6 +56,9 @@ struct ApplicatorListener::HoldRow {
     std::optional<float> turn;
     std::optional<float> scaleBefore;  // the size it keeps as the holder's child
     std::optional<float> scaleAfter;   // a share of the holder's size
+    // With childFixes, only its collider takes a finger while held: its picture is mostly clear air, which
+    // would lie over the guest's chest and take the finger meant for the guest.
+    bool grippedByItsShape = false;
 };
 
 Ref<Body> ApplicatorListener::body() { return object().ref<Body>().label("body"); }
@@ -68,6 +71,7 @@ void ApplicatorListener::onStart() {
 }
 
 void ApplicatorListener::freeFromHand() {
+    if (std::exchange(grippedByShape_, false)) imageOf(object())->setHitTestable(true);
     body()->setType(BodyType::Dynamic);
     objInHand->setTag("hand");
     inHand = false;
@@ -270,6 +274,10 @@ void ApplicatorListener::hold(SceneObject& holder, const HoldRow& row) {
     (row.plate ? objInPlate : objInHand).reset(&holder);
     (row.plate ? inPlate : inHand) = true;
     if (row.plate && childFixes()) SoundManager::Instance()->PlayPlateFilledSound();
+    if (row.grippedByItsShape && childFixes()) {
+        imageOf(object())->setHitTestable(false);
+        grippedByShape_ = true;
+    }
 }
 
 void ApplicatorListener::onContactStay(const Contact& contact) {
@@ -279,7 +287,7 @@ void ApplicatorListener::onContactStay(const Contact& contact) {
         {"notebookImage", "", false, {}, 0.7f, {}},
         {"", "plate", false, {}, {}, {}},
         {"", "eatable", true, {}, {}, 0.5f},
-        {"suitcaseImage", "", false, {}, 0.9f, {}},
+        {"suitcaseImage", "", false, {}, 0.9f, {}, true},
     };
     SceneObject& touched = *contact.other;
     for (const HoldRow& row : rows) {

@@ -88,6 +88,7 @@ private:
     Vec2 anchorPos{};
     bool inHand = false;
     bool inPlate = false;
+    bool grippedByShape_ = false;  // held, its picture put out of the finger's reach
     // With childFixes the pictures of the player's pose figures are put away while it plays, so that one
     // guest shows.
     static constexpr std::size_t kPoses[] = {figure::kStanding, figure::kSitting, figure::kLying};
