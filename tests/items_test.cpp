@@ -391,6 +391,32 @@ TEST(Food, EachFollowsTheFingerFromWhereItLiesOntoATablePlate) {
         }
 }
 
+// Food let go above the shelf's plate falls onto it, a child's quick drag or a slow one: on its way it meets
+// the shelf's edge, and by the rules a contact that ends first leaves it unserved. With childFixes it is
+// served as if let go on the plate itself; off, it lies beside or on the plate at full size.
+TEST(Food, LetGoAboveAPlateAndFallingOntoItIsServed) {
+    for (const double seconds : {0.15, 0.5, 0.8})
+        for (const bool fixes : {true, false}) {
+            SCOPED_TRACE(std::to_string(seconds) + " s" + (fixes ? "" : ", childFixes off"));
+            Harness h("RestaurantScene");
+            h->setSetting("childFixes", fixes ? "on" : "off");
+            h.advance(kHotelLoading);
+            walkTo(h, Place::Cafe);
+            const double before = h->time();
+            h.dragTo("juice", {1325, 190}, seconds);  // above the shelf's plate
+            h.advance(1.5);
+            SceneObject& juice = h.find("juice");
+            SceneObject& plate = h.find("plate (2)");
+            EXPECT_EQ(juice.parent() == &plate, fixes);
+            EXPECT_EQ(plate.tag(), fixes ? "platefull" : "plate");
+            const auto fx = h.effects(before);
+            EXPECT_EQ(std::count(fx.begin(), fx.end(), "plate_clink"), fixes ? 1 : 0);
+            if (fixes) {
+                EXPECT_NEAR(juice.localScale().x, 0.5f, 1e-4f);
+            }
+        }
+}
+
 struct Instrument {
     const char* name;
     std::size_t figure;  // the character's child that plays it

@@ -86,6 +86,7 @@ void ApplicatorListener::freeFromPlate() {
 }
 
 void ApplicatorListener::onDragBegin(const PointerData&) {
+    letGo_ = false;
     rectTransform->object().setLocalScale({1, 1});
     anchorPos = rectTransform->anchoredPosition();
     // Rotation only: this also lets go of a full freeze left by a reaction.
@@ -125,6 +126,7 @@ void ApplicatorListener::onDragStep(const PointerData&) {
 }
 
 void ApplicatorListener::onDragEnd(const PointerData&) {
+    letGo_ = true;
     rectTransform->object().setWorldRotation(0);
     body()->setGravityScale(2);
     body()->setType(BodyType::Dynamic);
@@ -292,10 +294,15 @@ void ApplicatorListener::onContactStay(const Contact& contact) {
     SceneObject& touched = *contact.other;
     for (const HoldRow& row : rows) {
         const bool item = row.name.empty() ? tagged(row.tag) : named(row.name);
-        if (item && object().layer() == kReleasedLayer && touched.compareTag(row.plate ? "plate" : "hand"))
-            hold(touched, row);
+        const bool released = object().layer() == kReleasedLayer || (row.plate && servedAfterAll());
+        if (item && released && touched.compareTag(row.plate ? "plate" : "hand")) hold(touched, row);
     }
 }
+
+// Food let go above a plate often meets something else first (the shelf's edge, the food beside it) and
+// by the rules is then no longer taken. With childFixes, food that comes to rest on a plate at any time
+// after it was let go is served.
+bool ApplicatorListener::servedAfterAll() const { return letGo_ && childFixes(); }
 
 void ApplicatorListener::onContactEnd(const Contact&) { object().setLayer(kCarriedLayer); }
 

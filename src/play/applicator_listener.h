@@ -81,6 +81,7 @@ private:
     void hidePose(SceneObject& character);
     void showPose();
     void hold(SceneObject& holder, const HoldRow& row);
+    bool servedAfterAll() const;
 
     Ref<RectTransform> rectTransform;
     std::vector<float> startPosition = {0, 0, 0};
@@ -89,6 +90,7 @@ private:
     bool inHand = false;
     bool inPlate = false;
     bool grippedByShape_ = false;  // held, its picture put out of the finger's reach
+    bool letGo_ = false;  // from drag end to the next drag begin
     // With childFixes the pictures of the player's pose figures are put away while it plays, so that one
     // guest shows.
     static constexpr std::size_t kPoses[] = {figure::kStanding, figure::kSitting, figure::kLying};
