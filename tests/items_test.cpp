@@ -245,6 +245,42 @@ TEST(Items, FoodCarriedToTheLipsIsEatenAndFoodDroppedOnThemIsNot) {
     EXPECT_TRUE(h.find("apple").activeSelf());
 }
 
+// The tour: a woman seated on the cafe's sofa, and a cupcake let go at her middle, not at her mouth. With
+// childFixes she eats it; off, her body pushes it out and up, as the rules have it, and it is left lying.
+// Food only carried across a guest on its way elsewhere is not eaten.
+TEST(Items, FoodLetGoOnAGuestIsEatenAndFoodCarriedPastIsNot) {
+    for (const bool fixes : {true, false}) {
+        SCOPED_TRACE(fixes ? "childFixes on" : "childFixes off");
+        Harness h("RestaurantScene");
+        h->setSetting("childFixes", fixes ? "on" : "off");
+        h.advance(kHotelLoading);
+        walkTo(h, Place::Cafe);
+        h.press("characterButton");
+        h.advance(1.0);
+        h.dragTo("woman1", {1000, 520}, 0.7);
+        h.advance(2.0);
+        ASSERT_EQ(h.find("woman1").parent()->name(), "sofa");
+        SceneObject& lips = partOf(h, "woman1", "lips");
+        h.drag("cupcake", "woman1", 0.8);
+        h.advance(1.0);
+        EXPECT_EQ(h.find("cupcake").activeSelf(), !fixes);
+        EXPECT_EQ(lips.get<AnimationPlayer>()->lastState() == "eating", fixes);
+
+        const Vec2 beyond = h.find("woman1").worldPosition() + Vec2{2.5f, 0};
+        const Vec2 from = h.screenOf("apple"), via = h.screenOf("woman1"), to = screenAt(h, beyond);
+        h->input().push({InputKind::PointerDown, from});
+        h.frame();
+        for (int i = 1; i <= 40; ++i) {
+            h->input().push({InputKind::PointerMove, i <= 20 ? from + (via - from) * (i / 20.0f)
+                                                             : via + (to - via) * ((i - 20) / 20.0f)});
+            h.frame();
+        }
+        h->input().push({InputKind::PointerUp, to});
+        h.advance(1.0);
+        EXPECT_TRUE(h.find("apple").activeSelf());
+    }
+}
+
 // Picks an item up and holds it a moment, without letting go.
 void pickUp(Harness& h, const std::string& item) {
     const Vec2 from = h.screenOf(item);

@@ -6,6 +6,7 @@
 #include "audio/sound_manager.h"
 #include "platform/animation/animation_player.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene.h"
 #include "platform/core/input.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
@@ -136,6 +137,7 @@ void ApplicatorListener::onDragEnd(const PointerData&) {
         rectTransform->object().setLocalRotation(0);
         SoundManager::Instance()->PlayPickDownPhoneSound();
     }
+    feedOnLetGo();
 }
 
 bool ApplicatorListener::playsNothing(const SceneObject& character) {
@@ -218,6 +220,8 @@ void ApplicatorListener::onContactBegin(const Contact& contact) {
         bool (*when)(const Self&, const SceneObject& touched);
         void (*then)(Self&, SceneObject& touched);
     };
+    if (childFixes() && tagged("eatable") && touched.compareTag("character"))
+        guestsTouched_.emplace_back(&touched);
     // Independent tests in this order; every row that holds is applied.
     static constexpr Row rows[] = {
         {[](const Self& s, const SceneObject& t) { return s.tagged("things") && t.compareTag("floor"); },
@@ -228,10 +232,7 @@ void ApplicatorListener::onContactBegin(const Contact& contact) {
         {[](const Self& s, const SceneObject& t) {
              return s.tagged("eatable") && s.object().layer() == kCarriedLayer && t.name() == "lips";
          },
-         [](Self& s, SceneObject& t) {
-             playerOf(t)->play("eating");
-             s.object().setActive(false);
-         }},
+         [](Self& s, SceneObject& t) { s.eat(t); }},
         {[](const Self& s, const SceneObject& t) { return s.tagged("bond") && t.name() == "ReceptionTableImage"; },
          [](Self& s, SceneObject&) { s.engine().destroy(s.object(), kHandBackSeconds); }},
         {[](const Self& s, const SceneObject& t) { return s.named("towel") && t.name() == "towelholder"; },
@@ -304,6 +305,31 @@ void ApplicatorListener::onContactStay(const Contact& contact) {
 // after it was let go is served.
 bool ApplicatorListener::servedAfterAll() const { return letGo_ && childFixes(); }
 
-void ApplicatorListener::onContactEnd(const Contact&) { object().setLayer(kCarriedLayer); }
+void ApplicatorListener::onContactEnd(const Contact& contact) {
+    object().setLayer(kCarriedLayer);
+    std::erase_if(guestsTouched_, [&](const Ref<SceneObject>& g) { return !g || g.get() == contact.other.get(); });
+}
+
+// Food let go on a guest's middle lies inside its body, which pushes it out, up onto whatever is near, and
+// it never meets the lips. With childFixes the guest it is let go on eats it, as from the finger at the lips.
+void ApplicatorListener::feedOnLetGo() {
+    if (!childFixes() || !tagged("eatable")) return;
+    for (Ref<SceneObject>& guest : guestsTouched_) {
+        if (!guest || !guest->activeInTree()) continue;
+        SceneObject* lips = nullptr;
+        forEachActiveInTree(*guest, [&](SceneObject& o) {
+            if (!lips && o.name() == "lips") lips = &o;
+        });
+        if (!lips) continue;
+        guestsTouched_.clear();
+        eat(*lips);
+        return;
+    }
+}
+
+void ApplicatorListener::eat(SceneObject& lips) {
+    playerOf(lips)->play("eating");
+    object().setActive(false);
+}
 
 }  // namespace hotel

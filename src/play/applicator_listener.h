@@ -82,6 +82,8 @@ private:
     void showPose();
     void hold(SceneObject& holder, const HoldRow& row);
     bool servedAfterAll() const;
+    void feedOnLetGo();
+    void eat(SceneObject& lips);
 
     Ref<RectTransform> rectTransform;
     std::vector<float> startPosition = {0, 0, 0};
@@ -91,6 +93,7 @@ private:
     bool inPlate = false;
     bool grippedByShape_ = false;  // held, its picture put out of the finger's reach
     bool letGo_ = false;  // from drag end to the next drag begin
+    std::vector<Ref<SceneObject>> guestsTouched_;  // food: the guests it touches now (with childFixes)
     // With childFixes the pictures of the player's pose figures are put away while it plays, so that one
     // guest shows.
     static constexpr std::size_t kPoses[] = {figure::kStanding, figure::kSitting, figure::kLying};
