@@ -192,6 +192,35 @@ TEST(Items, WhileCarriedTheTowelIsFoldedAndTheToolsAreKinematic) {
     }
 }
 
+// A child hangs the towel quickly or slowly, letting go over the holder or right on it. The carrying finger
+// passes the holder's bar on the way up (the rules show the hanging towel for that one step, and the next
+// step folds it again). With childFixes the towel hangs wherever it is let go on or over the holder, and
+// its sound plays once; off, let go on the bar it lies folded there, and nothing sounds.
+TEST(Towel, HungQuicklyOrSlowlyHangsAndSoundsOnce) {
+    struct Case {
+        double seconds;
+        float above;  // where it is let go, above the middle of the holder's bar
+        bool hangsByTheRules;
+    };
+    for (const Case c : {Case{0.25, 1.0f, true}, Case{0.6, 1.0f, true}, Case{0.6, 0.0f, false}})
+        for (const bool fixes : {true, false}) {
+            SCOPED_TRACE(std::to_string(c.seconds) + " s, " + std::to_string(c.above) + " above" +
+                         (fixes ? "" : ", childFixes off"));
+            Harness h("RestaurantScene");
+            h->setSetting("childFixes", fixes ? "on" : "off");
+            h.advance(kHotelLoading);
+            walkTo(h, Place::Room1);
+            const Vec2 bar = h.find("towelholder").get<Collider>()->worldBounds()->centre();
+            const double before = h->time();
+            h.dragTo("towel", toReference(bar + Vec2{0, c.above}), c.seconds);
+            h.advance(1.5);
+            const auto fx = h.effects(before);
+            EXPECT_EQ(std::count(fx.begin(), fx.end(), "towel_hang"), fixes ? 1 : 0);
+            EXPECT_EQ(h.find("towel").get<Image>()->sprite().id,
+                      fixes || c.hangsByTheRules ? "towel_hanging" : "towel_folded");
+        }
+}
+
 TEST(Items, AKeyOnTheDeskIsGoneAfterASecondAndNotBefore) {
     Harness h("RestaurantScene");
     h.advance(kHotelLoading);

@@ -1,5 +1,6 @@
 #include "play/applicator_listener.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -137,7 +138,7 @@ void ApplicatorListener::onDragEnd(const PointerData&) {
         rectTransform->object().setLocalRotation(0);
         SoundManager::Instance()->PlayPickDownPhoneSound();
     }
-    feedOnLetGo();
+    actOnLetGo();
 }
 
 bool ApplicatorListener::playsNothing(const SceneObject& character) {
@@ -220,8 +221,7 @@ void ApplicatorListener::onContactBegin(const Contact& contact) {
         bool (*when)(const Self&, const SceneObject& touched);
         void (*then)(Self&, SceneObject& touched);
     };
-    if (childFixes() && tagged("eatable") && touched.compareTag("character"))
-        guestsTouched_.emplace_back(&touched);
+    if (childFixes()) touching_.emplace_back(&touched);
     // Independent tests in this order; every row that holds is applied.
     static constexpr Row rows[] = {
         {[](const Self& s, const SceneObject& t) { return s.tagged("things") && t.compareTag("floor"); },
@@ -236,10 +236,7 @@ void ApplicatorListener::onContactBegin(const Contact& contact) {
         {[](const Self& s, const SceneObject& t) { return s.tagged("bond") && t.name() == "ReceptionTableImage"; },
          [](Self& s, SceneObject&) { s.engine().destroy(s.object(), kHandBackSeconds); }},
         {[](const Self& s, const SceneObject& t) { return s.named("towel") && t.name() == "towelholder"; },
-         [](Self& s, SceneObject&) {
-             imageOf(s.object())->setSprite(s.towel.at(1));
-             if (childFixes()) SoundManager::Instance()->PlayTowelHungSound();
-         }},
+         [](Self& s, SceneObject&) { s.hangTowel(); }},
         {[](const Self& s, const SceneObject& t) { return s.named("hammer") && t.name() == "smash"; },
          [](Self& s, SceneObject& t) {
              playerOf(s.object())->play("hammer");
@@ -307,24 +304,39 @@ bool ApplicatorListener::servedAfterAll() const { return letGo_ && childFixes();
 
 void ApplicatorListener::onContactEnd(const Contact& contact) {
     object().setLayer(kCarriedLayer);
-    std::erase_if(guestsTouched_, [&](const Ref<SceneObject>& g) { return !g || g.get() == contact.other.get(); });
+    std::erase_if(touching_, [](const Ref<SceneObject>& o) { return !o; });
+    if (auto it = std::find(touching_.begin(), touching_.end(), contact.other); it != touching_.end()) touching_.erase(it);
 }
 
-// Food let go on a guest's middle lies inside its body, which pushes it out, up onto whatever is near, and
-// it never meets the lips. With childFixes the guest it is let go on eats it, as from the finger at the lips.
-void ApplicatorListener::feedOnLetGo() {
-    if (!childFixes() || !tagged("eatable")) return;
-    for (Ref<SceneObject>& guest : guestsTouched_) {
-        if (!guest || !guest->activeInTree()) continue;
+SceneObject* ApplicatorListener::touchingOne(bool (*which)(const SceneObject&)) const {
+    for (const Ref<SceneObject>& o : touching_)
+        if (o && o->activeInTree() && which(*o)) return o.get();
+    return nullptr;
+}
+
+// Let go where it already touches what it is for, the item does what it would have done on meeting it
+// after the release: the carrying finger's contact began before and is not new.
+void ApplicatorListener::actOnLetGo() {
+    if (!childFixes()) return;
+    if (named("towel") && touchingOne([](const SceneObject& o) { return o.name() == "towelholder"; })) hangTowel();
+    // Food let go on a guest's middle lies inside its body, which pushes it out, up onto whatever is near,
+    // and it never meets the lips: the guest it is let go on eats it, as from the finger at the lips.
+    if (!tagged("eatable")) return;
+    if (SceneObject* guest = touchingOne([](const SceneObject& o) { return o.compareTag("character"); })) {
         SceneObject* lips = nullptr;
         forEachActiveInTree(*guest, [&](SceneObject& o) {
             if (!lips && o.name() == "lips") lips = &o;
         });
-        if (!lips) continue;
-        guestsTouched_.clear();
-        eat(*lips);
-        return;
+        if (lips) eat(*lips);
     }
+}
+
+// With childFixes the sound goes with a hang that stays: not while the finger carries the towel (its next
+// step folds it again), and once while it hangs, however often it bounces on the holder.
+void ApplicatorListener::hangTowel() {
+    const bool hanging = imageOf(object())->sprite() == towel.at(1);
+    imageOf(object())->setSprite(towel.at(1));
+    if (childFixes() && letGo_ && !hanging) SoundManager::Instance()->PlayTowelHungSound();
 }
 
 void ApplicatorListener::eat(SceneObject& lips) {

@@ -82,7 +82,9 @@ private:
     void showPose();
     void hold(SceneObject& holder, const HoldRow& row);
     bool servedAfterAll() const;
-    void feedOnLetGo();
+    SceneObject* touchingOne(bool (*which)(const SceneObject&)) const;
+    void actOnLetGo();
+    void hangTowel();
     void eat(SceneObject& lips);
 
     Ref<RectTransform> rectTransform;
@@ -93,7 +95,7 @@ private:
     bool inPlate = false;
     bool grippedByShape_ = false;  // held, its picture put out of the finger's reach
     bool letGo_ = false;  // from drag end to the next drag begin
-    std::vector<Ref<SceneObject>> guestsTouched_;  // food: the guests it touches now (with childFixes)
+    std::vector<Ref<SceneObject>> touching_;  // what it touches now, once per contact (with childFixes)
     // With childFixes the pictures of the player's pose figures are put away while it plays, so that one
     // guest shows.
     static constexpr std::size_t kPoses[] = {figure::kStanding, figure::kSitting, figure::kLying};
