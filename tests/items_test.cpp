@@ -599,6 +599,60 @@ TEST(Player, ShowsOnceWhileItPlaysStandingOrSitting) {
     }
 }
 
+// A guest seated on room 3's sofa plays the guitar, and a finger carries it on to the toilet while it plays:
+// with childFixes it plays standing while it is carried (it stands, as every carried guest does), and seated
+// again once it sits on the toilet, each in the body of the pose it shows, and one guest all along.
+TEST(Player, FollowsThePoseTheGuestTakesWhileItPlays) {
+    Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
+    walkTo(h, Place::Room3);
+    h.press("characterButton");
+    h.advance(0.6);
+    h.dragTo("man1", toReference({5.0f, -0.5f}), 0.3);
+    h.advance(1.5);
+    SceneObject& man = h.find("man1");
+    ASSERT_EQ(man.parent()->name(), "sofa");
+    h.dragTo("dropLayer/guitar", toReference(man.worldPosition()), 0.5);
+    SceneObject& playing = man.child(7);
+    ASSERT_TRUE(playing.activeSelf()) << "the guest never played";
+    const auto playsAs = [&](bool seated) {
+        SceneObject& player = *playing.findChild(seated ? "seated" : "standing");
+        EXPECT_TRUE(player.activeSelf());
+        EXPECT_FALSE(playing.findChild(seated ? "standing" : "seated")->activeSelf());
+        EXPECT_EQ(player.findChild(seated ? "lap" : "body")->get<Image>()->sprite().id,
+                  seated ? "man1_sit" : "man1_stand");
+        EXPECT_FALSE(man.child(0).findChild("body")->get<Image>()->enabled());  // one guest: its pose is put away
+        EXPECT_FALSE(man.child(1).get<Image>()->enabled());
+    };
+    {
+        SCOPED_TRACE("seated on the sofa");
+        playsAs(true);
+    }
+    const Vec2 from = h.screenOf("man1"), to = screenAt(h, {-6.0f, -0.5f});
+    h->input().push({InputKind::PointerDown, from});
+    h.frame();
+    for (int i = 1; i <= 20; ++i) {
+        h->input().push({InputKind::PointerMove, from + (to - from) * (i / 20.0f)});
+        h.frame();
+    }
+    {
+        SCOPED_TRACE("carried");
+        ASSERT_TRUE(playing.activeSelf());
+        playsAs(false);
+    }
+    h->input().push({InputKind::PointerUp, to});
+    h.advance(1.0);
+    {
+        SCOPED_TRACE("seated on the toilet");
+        ASSERT_TRUE(playing.activeSelf());
+        ASSERT_TRUE(man.child(1).activeSelf());
+        playsAs(true);
+    }
+    h.advance(ApplicatorListener::kPlaySeconds);
+    EXPECT_FALSE(playing.activeSelf());
+    EXPECT_TRUE(man.child(1).get<Image>()->enabled());
+}
+
 // What a guest wears stays on while it plays: dressed in room 3 and seated on the toilet, it plays seated
 // in its hat and its dress, where its sitting figure wears them.
 TEST(Player, WearsWhatTheGuestWears) {

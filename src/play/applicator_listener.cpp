@@ -14,9 +14,9 @@
 #include "platform/physics/contact.h"
 #include "platform/scene_io/reflect.h"
 #include "platform/ui/image.h"
+#include "play/character.h"
 #include "play/figures.h"
 #include "play/follow_finger.h"
-#include "play/player_figure.h"
 #include "scene_flow/child_fixes.h"
 #include "scene_flow/restaurant.h"
 
@@ -150,10 +150,7 @@ bool ApplicatorListener::playsNothing(const SceneObject& character) {
 void ApplicatorListener::playInstrument(SceneObject& character, std::size_t figure,
                                         Sequence (*giveBackLater)(Ref<ApplicatorListener>)) {
     character.child(figure).setActive(true);
-    if (childFixes()) {
-        playInThePose(character, character.child(figure));
-        hidePose(character);
-    }
+    if (auto* guest = character.get<Character>(); guest && childFixes()) guest->startPlaying(character.child(figure));
     obj.reset(&character);
     imageOf(object())->setEnabled(false);
     boxOf(object())->setEnabled(false);
@@ -171,29 +168,7 @@ void ApplicatorListener::giveBack(std::size_t figure) {
     object().setParent(&*parentObj);
     boxOf(object())->setEnabled(true);
     obj->child(figure).setActive(false);
-    if (childFixes()) showPose();
-}
-
-// The playing figure is the whole guest with its instrument, standing or seated as it was and dressed as
-// it was: the pictures of its standing, sitting and lying figures (and what they wear) are put away while
-// it plays. Only pictures: the feet, hands and lips
-// go on working, so a guest that plays while it falls still lands on a stage or a floor.
-void ApplicatorListener::hidePose(SceneObject& character) {
-    hiddenPictures_.clear();
-    const auto hide = [this](auto& self, SceneObject& o) -> void {
-        for (auto& c : o.components())
-            if (auto* picture = dynamic_cast<Image*>(c.get()); picture && picture->enabled()) {
-                picture->setEnabled(false);
-                hiddenPictures_.emplace_back(picture);
-            }
-        for (SceneObject* child : o.childList()) self(self, *child);
-    };
-    for (std::size_t pose : kPoses) hide(hide, character.child(pose));
-}
-
-void ApplicatorListener::showPose() {
-    for (Ref<Image>& picture : std::exchange(hiddenPictures_, {}))
-        if (picture) picture->setEnabled(true);
+    if (auto* guest = obj->get<Character>(); guest && childFixes()) guest->stopPlaying();
 }
 
 Sequence ApplicatorListener::wait2(Ref<ApplicatorListener> self) {

@@ -21,7 +21,6 @@ namespace hotel {
 template <class T>
 class ClassBuilder;
 class Body;
-class Image;
 
 class ApplicatorListener : public Behaviour {
 public:
@@ -78,8 +77,6 @@ private:
     // `figure` is the character's child that plays the instrument (play/figures.h).
     void playInstrument(SceneObject& character, std::size_t figure, Sequence (*giveBack)(Ref<ApplicatorListener>));
     void giveBack(std::size_t figure);
-    void hidePose(SceneObject& character);
-    void showPose();
     void hold(SceneObject& holder, const HoldRow& row);
     bool servedAfterAll() const;
     SceneObject* touchingOne(bool (*which)(const SceneObject&)) const;
@@ -96,10 +93,6 @@ private:
     bool grippedByShape_ = false;  // held, its picture put out of the finger's reach
     bool letGo_ = false;  // from drag end to the next drag begin
     std::vector<Ref<SceneObject>> touching_;  // what it touches now, once per contact (with childFixes)
-    // With childFixes the pictures of the player's pose figures are put away while it plays, so that one
-    // guest shows.
-    static constexpr std::size_t kPoses[] = {figure::kStanding, figure::kSitting, figure::kLying};
-    std::vector<Ref<Image>> hiddenPictures_;
 };
 
 }  // namespace hotel

@@ -18,6 +18,7 @@
 #include "platform/ui/image.h"
 #include "play/figures.h"
 #include "play/follow_finger.h"
+#include "play/player_figure.h"
 #include "scene_flow/child_fixes.h"
 #include "scene_flow/restaurant.h"
 
@@ -87,6 +88,27 @@ void Character::showFigures(const Figures& wanted) {
         {figure::kStanding, wanted.standing}, {figure::kSitting, wanted.sitting}, {figure::kLying, wanted.lying}};
     for (auto [child, show] : figures)
         if (show != Show::Keep) object().child(child).setActive(show == Show::On);
+    playInTheNewPose();
+}
+
+void Character::startPlaying(SceneObject& playing) {
+    playing_.reset(&playing);
+    playInThePose(object(), playing);
+    hidePose(object(), poseHidden_);
+}
+
+void Character::stopPlaying() {
+    playing_.reset();
+    showPose(poseHidden_);
+}
+
+// Carried while it plays, it stands; let go on a seat, it sits: the player follows, and dresses as the new
+// pose is dressed (its pictures are shown for that moment, so that what it wears there is seen).
+void Character::playInTheNewPose() {
+    if (!playing_ || !playing_->activeSelf() || playsInThePose(object(), *playing_)) return;
+    showPose(poseHidden_);
+    playInThePose(object(), *playing_);
+    hidePose(object(), poseHidden_);
 }
 
 void Character::wakeFrom(Ref<SceneObject>& overlay, bool& hubFlag, bool& ownFlag) {

@@ -13,6 +13,7 @@ namespace hotel {
 template <class T>
 class ClassBuilder;
 class Body;
+class Image;
 
 class Character : public Behaviour {
 public:
@@ -41,6 +42,11 @@ public:
     void onDragEnd(const PointerData&) override;
     void onContactBegin(const Contact& contact) override;
 
+    // With childFixes, a guest that plays shows as one guest, in the pose it is in: `playing` is its figure
+    // that plays (play/player_figure.h).
+    void startPlaying(SceneObject& playing);
+    void stopPlaying();
+
     // What a switch of the figures does to each: show it, hide it or leave it as it is.
     enum class Show { Off, On, Keep };
     struct Figures {
@@ -53,6 +59,7 @@ private:
     Sequence wait2();  // the welcome home ends
     Ref<Body> body();
     void showFigures(const Figures& wanted);
+    void playInTheNewPose();
     void goHome();
     void sitOn(SceneObject& seat);
     void liftOnto(const SceneObject& seat);
@@ -70,6 +77,8 @@ private:
     Vec2 anchorPos{};
     Vec2 homeSpot_{};  // where it stands in its home's slot, as the scene put it there
     double letGoAt_ = -1;  // game time of the last drag end (never: below zero)
+    Ref<SceneObject> playing_;            // its figure that plays, while it plays (with childFixes)
+    std::vector<Ref<Image>> poseHidden_;  // the pictures of its pose, put away while it plays
 };
 
 }  // namespace hotel

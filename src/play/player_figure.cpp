@@ -58,6 +58,28 @@ std::optional<Color> sleevesOf(const SceneObject& pose) {
 
 }  // namespace
 
+bool playsInThePose(const SceneObject& character, const SceneObject& playing) {
+    const SceneObject* seated = playing.findChild("seated");
+    return !seated || seated->activeSelf() == character.child(figure::kSitting).activeSelf();
+}
+
+void hidePose(SceneObject& character, std::vector<Ref<Image>>& hidden) {
+    const auto hide = [&hidden](auto& self, SceneObject& o) -> void {
+        for (auto& c : o.components())
+            if (auto* picture = dynamic_cast<Image*>(c.get()); picture && picture->enabled()) {
+                picture->setEnabled(false);
+                hidden.emplace_back(picture);
+            }
+        for (SceneObject* child : o.childList()) self(self, *child);
+    };
+    for (std::size_t pose : {figure::kStanding, figure::kSitting, figure::kLying}) hide(hide, character.child(pose));
+}
+
+void showPose(std::vector<Ref<Image>>& hidden) {
+    for (Ref<Image>& picture : std::exchange(hidden, {}))
+        if (picture) picture->setEnabled(true);
+}
+
 void playInThePose(SceneObject& character, SceneObject& playing) {
     SceneObject* standing = playing.findChild("standing");
     SceneObject* seated = playing.findChild("seated");
