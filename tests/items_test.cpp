@@ -817,4 +817,30 @@ TEST(Instruments, OneNeverPickedUpComesBackWhereItLay) {
     EXPECT_TRUE(h.errors().empty()) << h.errors().front();
 }
 
+// A child carries a guest from room 3's sofa across the room to the toilet; on the way its head brushes the
+// music shelf. With childFixes it takes up none of the instruments there, and plays the guitar the child
+// brings next; off, it plays the violin it brushed, as the rules have it, and is busy for the guitar.
+TEST(Instruments, AGuestCarriedPastTheShelfTakesNoneUp) {
+    for (const bool fixes : {true, false}) {
+        SCOPED_TRACE(fixes ? "childFixes on" : "childFixes off");
+        Harness h("RestaurantScene");
+        h->setSetting("childFixes", fixes ? "on" : "off");
+        h.advance(kHotelLoading);
+        walkTo(h, Place::Room3);
+        h.press("characterButton");
+        h.advance(0.6);
+        h.dragTo("man1", toReference({5.0f, -0.5f}), 0.3);
+        h.advance(1.5);
+        SceneObject& man = h.find("man1");
+        ASSERT_EQ(man.parent()->name(), "sofa");
+        h.dragTo("man1", toReference({-6.0f, -0.5f}), 0.3);  // to the toilet, under the shelf
+        h.advance(1.0);
+        ASSERT_TRUE(man.child(1).activeSelf()) << "seated on the toilet";
+        EXPECT_EQ(man.child(8).activeSelf(), !fixes) << "the violin";
+        EXPECT_EQ(h.find("panel6/dropLayer/violin").get<Image>()->enabled(), fixes);
+        h.dragTo("panel6/dropLayer/guitar", toReference(man.worldPosition()), 0.5);
+        EXPECT_EQ(man.child(7).activeSelf(), fixes) << "the guitar";
+    }
+}
+
 }  // namespace

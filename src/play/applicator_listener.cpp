@@ -147,6 +147,15 @@ bool ApplicatorListener::playsNothing(const SceneObject& character) {
     return true;
 }
 
+// A guest carried across the room brushes the instruments on their shelf on its way: with childFixes it
+// does not take one up (it would vanish from the shelf, and the guest be busy with it for the instrument
+// the child brings next). An instrument brought to it, or one it is let go onto, it plays.
+bool ApplicatorListener::freeToPlay(const SceneObject& character) {
+    if (!playsNothing(character)) return false;
+    const auto* guest = character.get<Character>();
+    return !childFixes() || !guest || !guest->underFinger();
+}
+
 void ApplicatorListener::playInstrument(SceneObject& character, std::size_t figure,
                                         Sequence (*giveBackLater)(Ref<ApplicatorListener>)) {
     character.child(figure).setActive(true);
@@ -219,15 +228,15 @@ void ApplicatorListener::onContactBegin(const Contact& contact) {
              SoundManager::Instance()->PlaySmashSound();
          }},
         {[](const Self& s, const SceneObject& t) {
-             return s.named("trumpet") && t.compareTag("character") && playsNothing(t);
+             return s.named("trumpet") && t.compareTag("character") && freeToPlay(t);
          },
          [](Self& s, SceneObject& t) { s.playInstrument(t, figure::kTrumpet, &Self::wait2); }},
         {[](const Self& s, const SceneObject& t) {
-             return s.named("guitar") && t.compareTag("character") && playsNothing(t);
+             return s.named("guitar") && t.compareTag("character") && freeToPlay(t);
          },
          [](Self& s, SceneObject& t) { s.playInstrument(t, figure::kGuitar, &Self::wait3); }},
         {[](const Self& s, const SceneObject& t) {
-             return s.named("violin") && t.compareTag("character") && playsNothing(t);
+             return s.named("violin") && t.compareTag("character") && freeToPlay(t);
          },
          [](Self& s, SceneObject& t) { s.playInstrument(t, figure::kViolin, &Self::wait4); }},
     };

@@ -74,6 +74,7 @@ private:
     void freeFromHand();
     void freeFromPlate();
     static bool playsNothing(const SceneObject& character);
+    static bool freeToPlay(const SceneObject& character);
     // `figure` is the character's child that plays the instrument (play/figures.h).
     void playInstrument(SceneObject& character, std::size_t figure, Sequence (*giveBack)(Ref<ApplicatorListener>));
     void giveBack(std::size_t figure);

@@ -70,6 +70,7 @@ void Character::onStart() {
 }
 
 void Character::onDragBegin(const PointerData&) {
+    underFinger_ = true;
     object().setLocalScale({1, 1});
     body()->setConstraints(Freeze::Rotation);
     start(wait1());
@@ -146,6 +147,7 @@ void Character::chooseShownDropLayer() {
 }
 
 void Character::onDragEnd(const PointerData&) {
+    underFinger_ = false;
     letGoAt_ = engine().time();
     body()->setType(BodyType::Dynamic);
     body()->setGravityScale(2);

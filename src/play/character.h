@@ -45,6 +45,8 @@ public:
     // With childFixes, a guest that plays shows as one guest, in the pose it is in: `playing` is its figure
     // that plays (play/player_figure.h).
     void startPlaying(SceneObject& playing);
+    // From drag begin to drag end.
+    bool underFinger() const { return underFinger_; }
     void stopPlaying();
 
     // What a switch of the figures does to each: show it, hide it or leave it as it is.
@@ -76,6 +78,7 @@ private:
     std::vector<float> startRotation = {0, 0, 0};
     Vec2 anchorPos{};
     Vec2 homeSpot_{};  // where it stands in its home's slot, as the scene put it there
+    bool underFinger_ = false;
     double letGoAt_ = -1;  // game time of the last drag end (never: below zero)
     Ref<SceneObject> playing_;            // its figure that plays, while it plays (with childFixes)
     std::vector<Ref<Image>> poseHidden_;  // the pictures of its pose, put away while it plays
