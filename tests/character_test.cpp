@@ -164,7 +164,9 @@ TEST(Seats, AGuestLetGoLowOverASeatSitsOnItsTop) {
             ASSERT_EQ(boy.parent()->name(), c.parent);
             // Off, the pirate ride's guest stands in the water, stood up by the water's edge it was let go across.
             EXPECT_EQ(figure(h, "boy1", 1).activeSelf(), fixes || std::string(c.seat) != "pirate");
-            const float top = h.find(c.seat).get<Collider>()->worldBounds()->max.y;
+            // The cafe has two chairs of one name: the seat is the one it sits on.
+            SceneObject& seat = std::string(c.parent) == c.seat ? *boy.parent() : h.find(c.seat);
+            const float top = seat.get<Collider>()->worldBounds()->max.y;
             const float bottom = boy.get<BoxCollider>()->worldBounds()->min.y;
             if (fixes)
                 EXPECT_NEAR(bottom, top, 0.05f);

@@ -1,12 +1,15 @@
 #include "support/harness.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
 
 #include "app/script.h"
 #include "platform/core/input.h"
+#include "platform/core/scene.h"
 #include "platform/services/log.h"
 
 namespace hotel::test {
@@ -97,10 +100,22 @@ void Harness::back() {
 
 void Harness::script(const std::string& text) { playScript(*engine_, parseScript(text, "test")); }
 
+// A name that several objects share (a guest's figure "trumpet" and the shelf's trumpet, every place's
+// "floor") names the one of them that is active in the tree; where that is not one, the test must say which
+// it means by more of its path, or it would check something else than it says, and pass for it.
 SceneObject& Harness::find(const std::string& path) {
-    auto* o = tryFind(path);
-    if (!o) throw std::runtime_error("no object matches '" + path + "'");
-    return *o;
+    std::vector<SceneObject*> found;
+    if (Scene* scene = engine_->scene()) scene->collect(path, found, false);
+    engine_->kept().collect(path, found, false);
+    if (found.empty()) throw std::runtime_error("no object matches '" + path + "'");
+    if (found.size() == 1) return *found.front();
+    std::vector<SceneObject*> active;
+    std::copy_if(found.begin(), found.end(), std::back_inserter(active), [](auto* o) { return o->activeInTree(); });
+    if (active.size() == 1) return *active.front();
+    std::string all;
+    for (const SceneObject* o : found) all += "\n  " + o->path() + (o->activeInTree() ? "" : " (inactive)");
+    throw std::runtime_error("'" + path + "' names " + std::to_string(found.size()) + " objects, " +
+                             std::to_string(active.size()) + " of them active: give more of its path" + all);
 }
 
 SceneObject* Harness::tryFind(const std::string& path, bool activeOnly) { return engine_->findObject(path, activeOnly); }

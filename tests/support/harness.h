@@ -54,7 +54,9 @@ public:
     // Runs a script written in the scripted-input language.
     void script(const std::string& text);
 
-    SceneObject& find(const std::string& path);  // fails the test when nothing matches
+    // The object the path (or its last segments) names, the active one where several share it; fails the
+    // test when none matches, or when it is not one.
+    SceneObject& find(const std::string& path);
     SceneObject* tryFind(const std::string& path, bool activeOnly = false);
     template <class T>
     T& behaviour(const std::string& path) {
