@@ -250,11 +250,12 @@ SceneObject& partOf(Harness& h, const std::string& character, const std::string&
     return *found;
 }
 
-// Takes a character out of the grid and stands it on the floor of the shown place at world x.
-void placeCharacter(Harness& h, const std::string& character, float x) {
+// Takes a character out of the grid and lets it go at world x over the floor of the shown place (or at y,
+// over what stands there).
+void placeCharacter(Harness& h, const std::string& character, float x, float y = -1.5f) {
     h.press("characterButton");
     h.advance(0.6);
-    h.dragTo(character, toReference({x, -1.5f}), 0.3);
+    h.dragTo(character, toReference({x, y}), 0.3);
     h.advance(1.5);
 }
 
@@ -284,10 +285,7 @@ TEST(Items, FoodLetGoOnAGuestIsEatenAndFoodCarriedPastIsNot) {
         h->setSetting("childFixes", fixes ? "on" : "off");
         h.advance(kHotelLoading);
         walkTo(h, Place::Cafe);
-        h.press("characterButton");
-        h.advance(1.0);
-        h.dragTo("woman1", {1000, 520}, 0.7);
-        h.advance(2.0);
+        placeCharacter(h, "woman1", 3.9f, -2.2f);  // over the sofa
         ASSERT_EQ(h.find("woman1").parent()->name(), "sofa");
         SceneObject& lips = partOf(h, "woman1", "lips");
         h.drag("cupcake", "woman1", 0.8);
@@ -606,10 +604,7 @@ TEST(Player, FollowsThePoseTheGuestTakesWhileItPlays) {
     Harness h("RestaurantScene");
     h.advance(kHotelLoading);
     walkTo(h, Place::Room3);
-    h.press("characterButton");
-    h.advance(0.6);
-    h.dragTo("man1", toReference({5.0f, -0.5f}), 0.3);
-    h.advance(1.5);
+    placeCharacter(h, "man1", 5.0f, -0.5f);  // over the sofa
     SceneObject& man = h.find("man1");
     ASSERT_EQ(man.parent()->name(), "sofa");
     h.dragTo("dropLayer/guitar", toReference(man.worldPosition()), 0.5);
@@ -827,10 +822,7 @@ TEST(Instruments, AGuestCarriedPastTheShelfTakesNoneUp) {
         h->setSetting("childFixes", fixes ? "on" : "off");
         h.advance(kHotelLoading);
         walkTo(h, Place::Room3);
-        h.press("characterButton");
-        h.advance(0.6);
-        h.dragTo("man1", toReference({5.0f, -0.5f}), 0.3);
-        h.advance(1.5);
+        placeCharacter(h, "man1", 5.0f, -0.5f);  // over the sofa
         SceneObject& man = h.find("man1");
         ASSERT_EQ(man.parent()->name(), "sofa");
         h.dragTo("man1", toReference({-6.0f, -0.5f}), 0.3);  // to the toilet, under the shelf
