@@ -63,48 +63,45 @@ struct RawWorld : b2ContactListener {
             forEachInTree(*root, [&](SceneObject& c) {
                 if (c.get<Collider>()) byPath[c.path()] = &c;
             });
-        std::map<SceneObject*, b2Body*> made;
+        // Bodies are made in the order the scene's world made them (that of their first colliders), so that
+        // Box2D meets the same lists and tree on both sides: the order alone changes its work by a few percent.
         const b2BodyDef groundDef;
         b2Body* ground = world.CreateBody(&groundDef);
-        auto bodyOf = [&](SceneObject* owner) {
-            auto [at, fresh] = made.emplace(owner, nullptr);
-            if (!fresh) return at->second;
+        std::vector<SceneObject*> order;
+        std::map<SceneObject*, b2Body*> made;
+        for (const auto& outline : PhysicsWorld::of(engine)->colliderOutlines())
+            if (outline.simulated && byPath.count(outline.path))
+                if (SceneObject* owner = ownerOf(*byPath[outline.path]); owner && made.emplace(owner, nullptr).second)
+                    order.push_back(owner);
+        for (SceneObject* owner : order) {
             const Body& b = *owner->get<Body>();
             b2BodyDef def;
             def.type = rawType(b.type());
             def.fixedRotation = b.frozenRotation();
             def.gravityScale = b.gravityScale();
             def.position = {owner->worldPosition().x, owner->worldPosition().y};
-            at->second = world.CreateBody(&def);
+            made[owner] = world.CreateBody(&def);
             ++bodies;
-            for (SceneObject* p = owner->parent(); p && def.type == b2_kinematicBody; p = p->parent())
+        }
+        for (SceneObject* owner : order) {
+            b2Body* body = made[owner];
+            for (SceneObject* p = owner->parent(); p && body->GetType() == b2_kinematicBody; p = p->parent())
                 if (Body* carrier = p->get<Body>(); carrier && carrier->type() == BodyType::Dynamic) {
-                    b2Body* c = made.count(p) ? made[p] : nullptr;
-                    if (c) {
-                        riders.push_back({at->second, c, c->GetLocalPoint(def.position)});
+                    if (b2Body* c = made.count(p) ? made[p] : nullptr) {
+                        riders.push_back({body, c, c->GetLocalPoint(body->GetPosition())});
                         if (!groups.count(c)) groups[c] = static_cast<int16>(-1 - static_cast<int>(groups.size()));
-                        groups[at->second] = groups[c];
+                        groups[body] = groups[c];
                     }
                     break;
                 }
-            return at->second;
-        };
-        // Owners first, from the top down, so that a carrier exists before what rides on it.
-        std::vector<std::pair<int, SceneObject*>> owners;
-        for (const auto& outline : PhysicsWorld::of(engine)->colliderOutlines())
-            if (outline.simulated && byPath.count(outline.path))
-                if (SceneObject* owner = ownerOf(*byPath[outline.path]))
-                    owners.emplace_back(static_cast<int>(std::count(outline.path.begin(), outline.path.end(), '/')),
-                                        owner);
-        std::sort(owners.begin(), owners.end());
-        for (auto& [depth, owner] : owners) bodyOf(owner);
+        }
         for (const auto& outline : PhysicsWorld::of(engine)->colliderOutlines()) {
             if (!outline.simulated || outline.shape != ColliderOutline::Shape::Polygon || outline.points.size() < 3)
                 continue;
             if (!byPath.count(outline.path)) continue;
             SceneObject* object = byPath[outline.path];
             SceneObject* owner = ownerOf(*object);
-            b2Body* body = owner ? bodyOf(owner) : ground;
+            b2Body* body = owner ? made.at(owner) : ground;
             std::vector<b2Vec2> points;
             for (Vec2 p : outline.points) points.push_back(body->GetLocalPoint({p.x, p.y}));
             b2PolygonShape shape;
