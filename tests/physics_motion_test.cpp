@@ -8,6 +8,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/services/log.h"
+#include "support/contact_probe.h"
 #include "support/harness.h"
 #include "support/physics_of.h"
 
@@ -117,6 +118,25 @@ TEST(ChildBodies, FollowTheirParentBodySoThatTheyCanBeTouched) {
     // The gate is a trigger on a weightless body: it reports the passenger only if its body went along.
     EXPECT_TRUE(h.engine().log().contains("contact gate trigger passenger"));
     EXPECT_TRUE(h.engine().log().contains("contact passenger trigger gate"));
+}
+
+// A rider neither pushes its carrier nor is pushed by it. Box2D updates a pair only while one side is
+// awake, and a rider only follows its carrier: it must wake when it is carried into something asleep.
+TEST(ChildBodies, ARiderCarriedIntoASleepingBodyTouchesIt) {
+    Harness h("physics_rider", test::fixtureContent());
+    SceneObject& carrier = h.find("carrier");
+    const Vec2 start = carrier.worldPosition();
+    h.advance(2);  // the box settles and sleeps, and so do the carrier and its hand
+    auto& hand = h.behaviour<test::ContactProbe>("hand");
+    ASSERT_EQ(hand.begins, 0);
+    ASSERT_EQ(h.behaviour<test::ContactProbe>("carrier").begins, 0);
+    ASSERT_EQ(carrier.worldPosition(), start);
+    carrier.get<Body>()->setVelocity({2, 0});  // the simulation carries it, and the hand goes along
+    for (int i = 0; i < 180 && hand.begins == 0; ++i) h.frame();
+    EXPECT_EQ(hand.begins, 1);
+    EXPECT_TRUE(h.engine().log().contains("contact hand begin box"));
+    EXPECT_TRUE(h.engine().log().contains("contact box begin hand"));
+    EXPECT_FALSE(h.engine().log().contains("contact box begin carrier"));  // the hand came first, alone
 }
 
 struct Resting {

@@ -117,6 +117,7 @@ void Collider::dump(JsonOut slot) const {
 }
 
 void Collider::onAttached() {
+    layer_ = object().layer();
     world_ = PhysicsWorld::of(engine());
     if (world_) world_->add(*this);
 }
@@ -126,6 +127,7 @@ void Collider::onDetached() {
 }
 
 void Collider::onLayerChanged() {
+    layer_ = object().layer();
     if (world_) world_->refilter(*this);
 }
 

@@ -88,6 +88,7 @@ private:
     // Kept by the world.
     PhysicsWorld* world_ = nullptr;
     b2Fixture* fixture_ = nullptr;
+    int layer_ = 0;  // its object's, for the contact filter: a pile asks it for every pair of every step
     std::uint64_t serial_ = 0;           // registration order: fixes the order of contact calls
     std::uint64_t resolvedVersion_ = 0;  // the object's transform version its fixture was placed from
     bool shapeDirty_ = true;

@@ -39,6 +39,9 @@ b2BodyType toBox2D(BodyType t) {
     return b2_dynamicBody;
 }
 
+// The body a b2Body was made for; null for the world's static body.
+Body* bodyOf(b2Body& body) { return reinterpret_cast<Body*>(body.GetUserData().pointer); }
+
 int depthOf(const SceneObject& o) {
     int d = 0;
     for (const SceneObject* p = o.parent(); p; p = p->parent()) ++d;
@@ -92,16 +95,18 @@ struct PhysicsWorld::Box2D : b2ContactListener, b2ContactFilter {
                           point, normal);
     }
 
-    // Runs before every step's solving of a touching pair, so the pair keeps touching without a push.
+    // Runs before every step's solving of a touching pair, so the pair keeps touching without a push. A pile
+    // calls it for every touching pair of every step: the bodies are the fixtures' own, not looked up.
     void PreSolve(b2Contact* contact, const b2Manifold*) override {
-        const Collider& a = *colliderOf(contact->GetFixtureA());
-        const Collider& b = *colliderOf(contact->GetFixtureB());
-        const auto passes = [](const Collider& x, const Collider& y) {
-            const Body* body = x.attachedBody();
-            return body && body->passes(y.object().layer());
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        const int la = colliderOf(fa)->layer_;
+        const int lb = colliderOf(fb)->layer_;
+        const auto passes = [](b2Fixture* f, int layer) {
+            const Body* body = bodyOf(*f->GetBody());
+            return body && body->passes(layer);
         };
-        if (owner.layers_.touchOnly(a.object().layer(), b.object().layer()) || passes(a, b) || passes(b, a))
-            contact->SetEnabled(false);
+        if (owner.layers_.touchOnly(la, lb) || passes(fa, lb) || passes(fb, la)) contact->SetEnabled(false);
     }
 
     void EndContact(b2Contact* contact) override {
@@ -152,7 +157,7 @@ bool PhysicsWorld::ignoring(const Collider& a, const Collider& b) const {
 }
 
 bool PhysicsWorld::shouldCollide(const Collider& x, const Collider& y) const {
-    return layers_.collides(x.object().layer(), y.object().layer()) && !ignoring(x, y) && !carries(x, y);
+    return layers_.collides(x.layer_, y.layer_) && !ignoring(x, y) && !carries(x, y);
 }
 
 // A body below another body's object rides on it (a hand, the lips, what a hand or a plate holds): the two
@@ -160,8 +165,8 @@ bool PhysicsWorld::shouldCollide(const Collider& x, const Collider& y) const {
 bool PhysicsWorld::carries(const Collider& x, const Collider& y) {
     const Body* a = x.owner_;
     const Body* b = y.owner_;
-    if (!a || !b || a == b) return false;
-    return a->object().isAncestorOf(b->object()) || b->object().isAncestorOf(a->object());
+    if (!a || !b || a == b || a->depth_ == b->depth_) return false;  // the bodies' depths are as of the last sync
+    return a->depth_ < b->depth_ ? a->object().isAncestorOf(b->object()) : b->object().isAncestorOf(a->object());
 }
 
 std::vector<ColliderOutline> PhysicsWorld::colliderOutlines() const {
@@ -205,6 +210,7 @@ void PhysicsWorld::remove(Body& b) {
         if (c->owner_ == &b) c->owner_ = nullptr;
     std::erase(bodies_, &b);
     std::erase(writeOrder_, &b);
+    std::erase(driven_, &b);
     ownersDirty_ = true;
     b.world_ = nullptr;
 }
@@ -221,6 +227,7 @@ void PhysicsWorld::forget(Body& b) {
         if (c->owner_ == &b) c->owner_ = nullptr;
     std::erase(bodies_, &b);
     std::erase(writeOrder_, &b);
+    std::erase(driven_, &b);
     b.world_ = nullptr;
 }
 
@@ -283,7 +290,7 @@ void PhysicsWorld::wakeInside(const b2AABB& box) {
 // Sync ------------------------------------------------------------------------------------------------------
 
 void PhysicsWorld::massMayChange(b2Body& body) {
-    if (auto* b = reinterpret_cast<Body*>(body.GetUserData().pointer)) b->massCheck_ = true;
+    if (Body* b = bodyOf(body)) b->massCheck_ = true;
 }
 
 bool PhysicsWorld::outOfPlay(const Body& b) {
@@ -391,7 +398,7 @@ void PhysicsWorld::syncBody(Body& b) {
     }
 }
 
-void PhysicsWorld::place(Body& b, Vec2 position, float degrees, bool alongWithCarrier) {
+void PhysicsWorld::place(Body& b, Vec2 position, float degrees, Move move) {
     b2Body& body = *b.b2_;
     const b2Vec2 p = body.GetPosition();
     const float turn = normaliseDegrees(degrees - body.GetAngle() * kDegrees);
@@ -399,10 +406,15 @@ void PhysicsWorld::place(Body& b, Vec2 position, float degrees, bool alongWithCa
         std::abs(turn) <= kSameAngle)
         return;
     // A rider that goes along with its carrier stays awake, so the next step finds what it meets and wakes
-    // what it leaves: only a static one, never awake, wakes what it reaches.
+    // what it leaves: only a static one, never awake, wakes what it reaches. Box2D updates a pair while either
+    // side is awake, and a kinematic rider pairs with dynamic bodies only: while none of them sleeps, it meets
+    // them all asleep itself, and sleeping spares the step an island of its own.
+    const bool alongWithCarrier = move != Move::ByCode;
     if (!alongWithCarrier) wakeAround(body);
     body.SetTransform({position.x, position.y}, body.GetAngle() + turn * kRadians);
-    if (body.GetType() != b2_staticBody) body.SetAwake(true);
+    if (body.GetType() != b2_staticBody &&
+        (move != Move::AlongNoneAsleep || body.GetType() != b2_kinematicBody))
+        body.SetAwake(true);
     if (body.IsEnabled() && (!alongWithCarrier || body.GetType() == b2_staticBody))
         for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) wakeInside(f->GetAABB(0));
     b.lastPosition_ = {body.GetPosition().x, body.GetPosition().y};
@@ -433,6 +445,7 @@ void PhysicsWorld::drive(Body& b, Vec2 target, float degrees) {
     if (dynamic) velocity.y -= kGravity * body.GetGravityScale() * h;
     body.SetLinearVelocity(velocity);
     body.SetAwake(true);
+    if (!b.driving_) driven_.push_back(&b);
     b.driving_ = true;
     b.driveTarget_ = target;
     b.velocityAfterDrive_ = {};
@@ -444,8 +457,7 @@ void PhysicsWorld::drive(Body& b, Vec2 target, float degrees) {
 // stopped on the way stays where the simulation left it. Either way it keeps no speed of its own. One that
 // was switched off before the step never moved: it waits at the target, at rest, for when it is back.
 void PhysicsWorld::endDrives() {
-    for (Body* b : bodies_) {
-        if (!b->driving_) continue;
+    for (Body* b : driven_) {
         b->driving_ = false;
         b2Body* body = b->b2_;
         if (!body) continue;
@@ -456,6 +468,7 @@ void PhysicsWorld::endDrives() {
         body->SetLinearVelocity({b->velocityAfterDrive_.x, b->velocityAfterDrive_.y});
         b->velocityAfterDrive_ = {};
     }
+    driven_.clear();
 }
 
 void PhysicsWorld::syncCollider(Collider& c, bool ownersChanged) {
@@ -625,16 +638,31 @@ void PhysicsWorld::step() {
 }
 
 void PhysicsWorld::writeBack() {
+    // Siblings share their parent's frame (a pile lies on one layer), worked out once: deepest first, no body
+    // at the parent's depth or above has been written yet.
+    struct Frame {
+        const SceneObject* parent = nullptr;
+        Affine inverse;
+        float degrees = 0;
+    } frame;
+    bool asleep = false;  // a dynamic body in the simulation sleeps
     for (Body* b : writeOrder_) {
         b2Body* body = b->b2_;
+        if (!body || !body->IsEnabled() || body->GetType() == b2_staticBody) continue;
         // A sleeping body did not move in the step.
-        if (!body || !body->IsEnabled() || !body->IsAwake() || body->GetType() == b2_staticBody) continue;
+        if (!body->IsAwake()) {
+            asleep = asleep || body->GetType() == b2_dynamicBody;
+            continue;
+        }
         const b2Vec2 p = body->GetPosition();
         const float a = body->GetAngle();
         if (p.x == b->lastPosition_.x && p.y == b->lastPosition_.y && a == b->lastAngle_) continue;
         SceneObject& o = b->object();
-        o.setWorldPosition({p.x, p.y});
-        if (a != b->lastAngle_) o.setWorldRotation(a * kDegrees);
+        if (const SceneObject* parent = o.parent(); parent && parent != frame.parent)
+            frame = {parent, parent->worldMatrix().inverse(), parent->worldRotation()};
+        // As setWorldPosition and setWorldRotation do, through the parent's frame.
+        o.setLocalPosition(o.parent() ? frame.inverse.apply({p.x, p.y}) : Vec2{p.x, p.y});
+        if (a != b->lastAngle_) o.setLocalRotation(normaliseDegrees(a * kDegrees - (o.parent() ? frame.degrees : 0.0f)));
         b->lastPosition_ = {p.x, p.y};
         b->lastAngle_ = a;
         b->syncedVersion_ = o.transformVersion();
@@ -647,7 +675,7 @@ void PhysicsWorld::writeBack() {
         SceneObject& o = b->object();
         if (const std::uint64_t v = o.transformVersion(); v != b->syncedVersion_) {
             b->syncedVersion_ = v;
-            place(*b, o.worldPosition(), o.worldRotation(), true);
+            place(*b, o.worldPosition(), o.worldRotation(), asleep ? Move::Along : Move::AlongNoneAsleep);
         }
     }
 }

@@ -89,8 +89,9 @@ private:
     static bool outOfPlay(const Body& b);
     void syncBody(Body& b);
     void syncCollider(Collider& c, bool ownersChanged);
-    // `alongWithCarrier`: a rider moved by its carrier in the step, not a code move.
-    void place(Body& b, Vec2 position, float degrees, bool alongWithCarrier = false);
+    // A code move, or a rider moved by its carrier in the step; AlongNoneAsleep: while no dynamic body sleeps.
+    enum class Move { ByCode, Along, AlongNoneAsleep };
+    void place(Body& b, Vec2 position, float degrees, Move move = Move::ByCode);
     void drive(Body& b, Vec2 target, float degrees);
     void endDrives();
     void createFixture(Collider& c, b2Body& body, const ColliderShape& shape);
@@ -111,6 +112,7 @@ private:
     std::vector<Body*> bodies_;
     std::vector<Collider*> colliders_;
     std::vector<Body*> writeOrder_;  // deepest first, so that a parent's move carries its children
+    std::vector<Body*> driven_;      // code moves being carried out in the coming step
     bool orderDirty_ = false;
     bool ownersDirty_ = false;
     std::uint64_t nextSerial_ = 1;
