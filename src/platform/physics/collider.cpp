@@ -126,6 +126,10 @@ void Collider::onDetached() {
     if (world_) world_->remove(*this);
 }
 
+void Collider::onLiveChanged(bool live) {
+    if (live && world_) world_->watch(*this);
+}
+
 void Collider::onLayerChanged() {
     layer_ = object().layer();
     if (world_) world_->refilter(*this);

@@ -71,6 +71,7 @@ protected:
     void onAttached() override;
     void onDetached() override;
     void onLayerChanged() override;
+    void onLiveChanged(bool live) override;
 
 private:
     friend class PhysicsWorld;
@@ -89,6 +90,7 @@ private:
     PhysicsWorld* world_ = nullptr;
     b2Fixture* fixture_ = nullptr;
     int layer_ = 0;  // its object's, for the contact filter: a pile asks it for every pair of every step
+    bool inPlay_ = false;  // among those the world's sync looks at
     std::uint64_t serial_ = 0;           // registration order: fixes the order of contact calls
     std::uint64_t resolvedVersion_ = 0;  // the object's transform version its fixture was placed from
     bool shapeDirty_ = true;

@@ -237,10 +237,18 @@ void PhysicsWorld::add(Collider& c) {
     colliders_.push_back(&c);
 }
 
+void PhysicsWorld::watch(Collider& c) {
+    if (std::exchange(c.inPlay_, true)) return;
+    const auto at = std::lower_bound(inPlay_.begin(), inPlay_.end(), c.serial_,
+                                     [](const Collider* x, std::uint64_t serial) { return x->serial_ < serial; });
+    inPlay_.insert(at, &c);
+}
+
 void PhysicsWorld::remove(Collider& c) {
     if (c.fixture_) destroyFixture(c);
     book_.drop(c);
     std::erase(colliders_, &c);
+    std::erase(inPlay_, &c);
     std::erase_if(ignored_, [&](const auto& k) { return k.first == c.serial_ || k.second == c.serial_; });
     c.world_ = nullptr;
 }
@@ -256,6 +264,7 @@ void PhysicsWorld::forget(Collider& c) {
     kinematic_.forget(c);
     book_.forget(c.serial_);
     std::erase(colliders_, &c);
+    std::erase(inPlay_, &c);
     std::erase_if(ignored_, [&](const auto& k) { return k.first == c.serial_ || k.second == c.serial_; });
     c.world_ = nullptr;
 }
@@ -301,7 +310,12 @@ void PhysicsWorld::sync() {
     for (Body* b : bodies_)
         if (!outOfPlay(*b)) syncBody(*b);
     const bool owners = std::exchange(ownersDirty_, false);
-    for (Collider* c : colliders_) syncCollider(*c, owners);
+    for (Collider* c : inPlay_) syncCollider(*c, owners);
+    std::erase_if(inPlay_, [](Collider* c) {
+        if (c->live() || c->fixture_) return false;
+        c->inPlay_ = false;
+        return true;
+    });
     // Box2D leaves a dynamic body without solid area massless, and a massless body does not fall.
     for (Body* b : bodies_)
         if (std::exchange(b->massCheck_, false) && b->b2_->GetType() == b2_dynamicBody && b->b2_->GetMass() == 0) {

@@ -73,6 +73,8 @@ private:
     void add(Collider& c);
     void remove(Collider& c);
     void forget(Collider& c);
+    // A collider that came into play (live): sync looks at it until it is out again, without a fixture.
+    void watch(Collider& c);
     void refilter(Collider& c);
     float massOf(const Body& b);
     bool simulating(const Collider& c) const;
@@ -111,6 +113,7 @@ private:
     std::set<std::pair<std::uint64_t, std::uint64_t>> ignored_;
     std::vector<Body*> bodies_;
     std::vector<Collider*> colliders_;
+    std::vector<Collider*> inPlay_;  // those live or with a fixture, in the order they joined
     std::vector<Body*> writeOrder_;  // deepest first, so that a parent's move carries its children
     std::vector<Body*> driven_;      // code moves being carried out in the coming step
     bool orderDirty_ = false;
