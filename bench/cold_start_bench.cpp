@@ -97,7 +97,7 @@ void BM_ColdStart(benchmark::State& state) {
     reportFigure("first_frame", std::to_string(static_cast<int>(o * 1e3)) + " ms (bare SDL " +
                                     std::to_string(static_cast<int>(r * 1e3)) + " ms)");
 }
-BENCHMARK(BM_ColdStart)->Iterations(11)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdStart)->Iterations(31)->Unit(benchmark::kMillisecond);
 
 // Ten minutes of game time of the restless child through every scene and place, headless.
 void BM_PeakMemoryOfAPlay(benchmark::State& state) {
