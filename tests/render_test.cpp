@@ -117,6 +117,32 @@ TEST(TextureBudget, PicturesNotOnScreenAreLetGoOldestFirstAndComeBack) {
     EXPECT_EQ(pictures.textureBytes(), all) << "what is on screen always stays";
 }
 
+// A place shown in place of another: its pictures are made after those of the place left behind have
+// gone, so the two are never held at once, and what the frame draws is never let go in it.
+TEST(TextureBudget, APlaceShownInPlaceOfAnotherIsMadeAfterTheOldPlacesPicturesHaveGone) {
+    Harness h("render_budget", fixtureContent());
+    Canvas c(h);
+    PictureCache& pictures = c.raw().renderer().pictures();
+    pictures.useAtlas(false);
+    c.raw().renderer().setTextureBudget(1);
+    drawShown(h, c, true, false, false);
+    const std::size_t a = pictures.textureBytes();
+
+    drawShown(h, c, false, true, false);
+    const std::size_t b = pictures.textureBytes();
+    ASSERT_GT(a, 0u);
+    ASSERT_GT(b, 0u);
+    EXPECT_FALSE(pictures.holdsTexture("square"));
+    EXPECT_EQ(pictures.peakTextureBytes(), std::max(a, b)) << "a went before b was made";
+
+    drawShown(h, c, false, true, true);
+    EXPECT_TRUE(pictures.holdsTexture("anim_on")) << "drawn in this frame, it stays though over the budget";
+    EXPECT_TRUE(pictures.holdsTexture("anim_off"));
+    EXPECT_EQ(pictures.peakTextureBytes(), pictures.textureBytes());
+    EXPECT_GT(pictures.textureBytes(), b);
+    expectRgb(c.at({3, 0}), {0x4A, 0x3B, 0x5C}, 2, "c is drawn");
+}
+
 // A new scene's first frame is made while the old scene's pictures are still held: under a budget they
 // go first, so both are never held at once.
 TEST(TextureBudget, ASceneLoadLetsGoOfTheOldScenesPicturesBeforeTheNewOnesAreMade) {

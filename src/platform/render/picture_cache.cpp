@@ -127,6 +127,7 @@ const Picture* PictureCache::sized(const SpriteId& sprite, PixelSize pixels, boo
         return &it->second.picture;
     }
     Entry& e = entries_[key];
+    e.drawnSize = true;
     b.made = &e;
     b.madeSize = pixels;
     if (e.job.valid() || e.failed) return nullptr;
@@ -179,7 +180,12 @@ bool PictureCache::install(Entry& e, SurfacePtr pixels, Vec2 nativeSize, std::st
 bool PictureCache::upload(Entry& e, int w, int h, bool opaque, const PictureAtlas::RowSource& rows, Vec2 nativeSize,
                           std::string& why) {
     why = "cannot be read from the pixel cache";
-    if (atlasOn_ && PictureAtlas::fits(w, h)) {
+    // A small picture may take a new page. Room for one is made even where a page has room, so that the
+    // pages of a place left behind go before the new place's pictures are spread over them, which would
+    // keep them all.
+    const bool paged = atlasOn_ && PictureAtlas::fits(w, h);
+    makeRoom(paged ? atlas_.pageBytes() : static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    if (paged) {
         if (auto slot = atlas_.reserve(w, h)) {
             if (!atlas_.fill(*slot, rows)) {
                 atlas_.release(*slot);
@@ -330,6 +336,20 @@ bool PictureCache::holdsTexture(const std::string& id) const {
 std::size_t PictureCache::evict(std::size_t budgetBytes) {
     std::size_t held = textureBytes();
     if (held <= budgetBytes) return 0;
+    std::size_t let = letGoOldest(held, budgetBytes);
+    if (held > budgetBytes) let += compactPages(held, budgetBytes);
+    return let;
+}
+
+void PictureCache::makeRoom(std::size_t bytes) {
+    if (roomBudget_ == 0) return;
+    std::size_t held = textureBytes();
+    if (held + bytes <= roomBudget_) return;
+    // Pictures made at a drawn size stay: made again, they would show scaled for a few frames.
+    if (letGoOldest(held, roomBudget_ > bytes ? roomBudget_ - bytes : 0, true) > 0) madeRoom_ = true;
+}
+
+std::size_t PictureCache::letGoOldest(std::size_t& held, std::size_t budgetBytes, bool spareDrawnSizes) {
     // What can go: a picture with a texture of its own, or a whole atlas page, last drawn when its most
     // recently drawn picture was.
     struct Old {
@@ -340,11 +360,14 @@ std::size_t PictureCache::evict(std::size_t budgetBytes) {
     std::vector<Old> old;
     std::unordered_map<int, std::size_t> pageAt;
     for (auto& [_, e] : entries_) {
-        if (e.texture && e.drawnIn != frame_) old.push_back({e.drawnIn, &e, -1});
+        const bool spared = spareDrawnSizes && e.drawnSize;
+        if (e.texture && e.drawnIn != frame_ && !spared) old.push_back({e.drawnIn, &e, -1});
         if (!e.slot) continue;
         auto [it, added] = pageAt.try_emplace(e.slot->page, old.size());
-        if (added) old.push_back({e.drawnIn, nullptr, e.slot->page});
-        else old[it->second].drawnIn = std::max(old[it->second].drawnIn, e.drawnIn);
+        // A page goes whole, so a picture spared on it keeps it, as one drawn this frame does.
+        const std::uint64_t drawn = spared ? frame_ : e.drawnIn;
+        if (added) old.push_back({drawn, nullptr, e.slot->page});
+        else old[it->second].drawnIn = std::max(old[it->second].drawnIn, drawn);
     }
     std::erase_if(old, [&](const Old& o) { return o.drawnIn == frame_; });
     std::sort(old.begin(), old.end(), [](const Old& a, const Old& b) { return a.drawnIn < b.drawnIn; });
@@ -372,7 +395,6 @@ std::size_t PictureCache::evict(std::size_t budgetBytes) {
         atlas_.dropPage(o.page);
         held -= atlas_.pageBytes();
     }
-    if (held > budgetBytes) let += compactPages(held, budgetBytes);
     return let;
 }
 

@@ -76,6 +76,14 @@ public:
     // kept fit in `budgetBytes`; they come back from the pixel cache when next drawn. An atlas page goes as
     // a whole, once none of its pictures was drawn this frame. Returns how many pictures went.
     std::size_t evict(std::size_t budgetBytes);
+    // From here to the end of the frame, a picture about to be made first lets go of pictures not drawn
+    // this frame, least recently drawn first, so that what is held stays within `budgetBytes` (0: never).
+    // A place shown in place of another then never holds both. Only for a frame whose operations all come
+    // from pictures got in it: a copied operation would keep the texture of a picture let go.
+    void makeRoomWithin(std::size_t budgetBytes) { roomBudget_ = budgetBytes; }
+    // Whether pictures were let go to make room since last asked: a texture made after may reuse the
+    // address of one the frame before drew, so that frame's operations may not be compared with this one's.
+    bool takeMadeRoom() { return std::exchange(madeRoom_, false); }
     // Bytes of pixels held as textures (atlas pages whole), the most held at once so far, and whether a
     // picture has its pixels now.
     std::size_t textureBytes() const;
@@ -107,6 +115,7 @@ private:
         Entry* made = nullptr;        // the last picture made at a drawn size, and that size
         PixelSize madeSize{};
         std::optional<AtlasSlot> slot;  // its pixels in an atlas page, instead of a texture of its own
+        bool drawnSize = false;         // made at a drawn size by a worker, which takes frames to make again
         bool held() const { return texture || slot; }
     };
     void make(const std::string& id, Entry& e);
@@ -118,6 +127,10 @@ private:
     bool upload(Entry& e, int w, int h, bool opaque, const PictureAtlas::RowSource& rows, Vec2 nativeSize,
                 std::string& why);
     std::size_t compactPages(std::size_t& held, std::size_t budgetBytes);
+    // Lets go of pictures not drawn this frame, least recently drawn first, until `held` fits the budget.
+    std::size_t letGoOldest(std::size_t& held, std::size_t budgetBytes, bool spareDrawnSizes = false);
+    // Room for `bytes` more within the frame's budget, before a picture is made.
+    void makeRoom(std::size_t bytes);
     void notePeak() { peakBytes_ = std::max(peakBytes_, textureBytes()); }
     // Gives back the entry's pixels; it is made again when next drawn.
     void letGo(Entry& e);
@@ -133,6 +146,8 @@ private:
     std::size_t peakBytes_ = 0;
     std::vector<const SDL_Texture*> letGo_;
     bool repacked_ = false;
+    std::size_t roomBudget_ = 0;
+    bool madeRoom_ = false;
     PictureAtlas atlas_;
     bool atlasOn_ = true;
     std::unordered_map<std::string, Entry> entries_;

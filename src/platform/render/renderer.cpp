@@ -173,6 +173,9 @@ std::vector<SDL_Rect> Renderer::drawFrame(Engine& engine, bool onlyChanged) {
     keeping_ = onlyChanged && !wholeNext_ && !picturesChanged_ && !debug_.enabled() && out.w == shownOut_.w &&
                out.h == shownOut_.h && SDL_RectEquals(&clip, &shownClip_) && treeVersion() == walkedTree_ &&
                keptFrames_ < kWalkAllEvery;
+    // A frame after the trees changed shape (a place shown in place of another) walks everything and makes
+    // room for its new pictures from those it does not draw, so that both places' are not held at once.
+    if (!keeping_ && treeVersion() != walkedTree_) pictures_.makeRoomWithin(textureBudget_);
     const std::uint64_t walkedAt = drawChanges();
     keptAny_ = false;
     keptObjects_ = 0;
@@ -184,6 +187,7 @@ std::vector<SDL_Rect> Renderer::drawFrame(Engine& engine, bool onlyChanged) {
         ScreenPainter painter(list_, texts_, vp);
         overlays->draw(painter);
     }
+    pictures_.makeRoomWithin(0);
     forgetTurnedCopiesOfLetGo();
     if (record_) {
         auto& frame = record_->emplace_back();
@@ -191,7 +195,9 @@ std::vector<SDL_Rect> Renderer::drawFrame(Engine& engine, bool onlyChanged) {
             if (op.kind != DrawOp::Kind::Geometry) frame.push_back(op);
     }
 
-    bool whole = !onlyChanged || wholeNext_ || picturesChanged_ || debug_.enabled() || out.w != shownOut_.w ||
+    const bool madeRoom = pictures_.takeMadeRoom();
+    if (madeRoom) releaseFreedMemory();
+    bool whole = !onlyChanged || wholeNext_ || picturesChanged_ || madeRoom || debug_.enabled() || out.w != shownOut_.w ||
                  out.h != shownOut_.h || !SDL_RectEquals(&clip, &shownClip_);
     std::vector<SDL_Rect> drawn;
     if (!whole) {
