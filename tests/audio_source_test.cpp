@@ -12,6 +12,7 @@
 #include "platform/audio/audio_module.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip.h"
+#include "platform/audio/clip_stream.h"
 #include "platform/core/engine_config.h"
 #include "platform/scene_io/state_dump.h"
 #include "platform/services/log.h"
@@ -334,3 +335,24 @@ TEST(AudioLater, WhatWasAskedBeforeTheDeviceOpenedFollowsOnceItHas) {
 }
 
 }  // namespace
+
+// The menu's music, the one clip long enough, is played from its file as it goes, in parts that the frames
+// refill: no buffer holds it whole, AL does not loop it, and the window wakes before its parts run out.
+TEST(AudioStream, TheMenusMusicIsStreamedFromItsFile) {
+    Harness h("main");
+    h.advance(2);
+    auto* audio = h->module<AudioModule>();
+    ASSERT_NE(audio, nullptr);
+    ASSERT_FALSE(audio->isSilent());
+    const Clip* music = audio->clips().find("music_loop");
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->streamed());
+    EXPECT_EQ(music->buffer(), 0u);
+    AudioSource& background = *h.find("Background").get<AudioSource>();
+    const auto al = background.alState();
+    ASSERT_TRUE(al);
+    EXPECT_TRUE(al->playing);
+    EXPECT_FALSE(al->looping);
+    EXPECT_TRUE(background.isPlaying());
+    EXPECT_LE(h->workDueIn(), ClipStream::kBufferSeconds);
+}

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +19,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/audio/clip_decoders.h"
 #include "platform/audio/clip_library.h"
+#include "platform/audio/clip_stream.h"
 #include "platform/audio/voice.h"
 #include "platform/services/log.h"
 
@@ -373,6 +377,169 @@ TEST(AudioClips, WavFilesDecodeToSixteenBitMonoOrStereo) {
         EXPECT_EQ(channels, c.channels);
         EXPECT_EQ(frequency, static_cast<ALint>(c.format.rate));
     }
+}
+
+// A 16-bit mono WAV of `frames` samples that all differ from their neighbours, so that a gap, a repeat or a
+// part out of place shows in what is heard.
+std::vector<std::int16_t> patternOf(std::size_t frames) {
+    std::vector<std::int16_t> out(frames);
+    for (std::size_t i = 0; i < frames; ++i) out[i] = static_cast<std::int16_t>(static_cast<int>(i * 37 % 4001) - 2000);
+    return out;
+}
+
+void writePattern(const fs::path& file, int rate, const std::vector<std::int16_t>& samples) {
+    std::string data;
+    for (std::int16_t v : samples) put<std::int16_t>(data, v);
+    std::string header = wavBytes({1, 16, 1, static_cast<std::uint32_t>(rate)}, 0, "");
+    // The header of an empty clip, its sizes made to hold the samples.
+    const auto riff = static_cast<std::uint32_t>(36 + data.size()), size = static_cast<std::uint32_t>(data.size());
+    std::memcpy(&header[4], &riff, 4);
+    std::memcpy(&header[40], &size, 4);
+    writeFile(file, header + data);
+}
+
+// OpenAL Soft's loopback device mixes only when asked: a test hears exactly what was played, at its pace.
+class Loopback {
+public:
+    explicit Loopback(int rate) {
+        auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        render_ = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+        if (!open || !render_ || alcGetCurrentContext() != nullptr) return;
+        device_ = open(nullptr);
+        const ALCint attributes[] = {ALC_FREQUENCY, rate, ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT,
+                                     ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, 0};
+        if (device_) context_ = alcCreateContext(device_, attributes);
+        if (context_) alcMakeContextCurrent(context_);
+    }
+    ~Loopback() {
+        alcMakeContextCurrent(nullptr);
+        if (context_) alcDestroyContext(context_);
+        if (device_) alcCloseDevice(device_);
+    }
+    Loopback(const Loopback&) = delete;
+    Loopback& operator=(const Loopback&) = delete;
+
+    bool ok() const { return context_ != nullptr; }
+    std::vector<std::int16_t> render(int frames) {
+        std::vector<std::int16_t> out(static_cast<std::size_t>(frames));
+        render_(device_, out.data(), frames);
+        return out;
+    }
+
+private:
+    LPALCRENDERSAMPLESSOFT render_ = nullptr;
+    ALCdevice* device_ = nullptr;
+    ALCcontext* context_ = nullptr;
+};
+
+// Plays `samples` through a stream on `rate`'s loopback device, fed after every 50 ms heard as the game
+// feeds it every frame, for `seconds`; `late` stops the feeding for that span first.
+struct Heard {
+    std::vector<std::int16_t> samples;
+    bool playingAtEnd = false;
+};
+Heard streamed(const std::vector<std::int16_t>& clip, int rate, bool looping, double seconds, double lateFrom = -1,
+               double lateFor = 0) {
+    TempDir dir;
+    writePattern(dir.path / "long.wav", rate, clip);
+    Loopback loop(rate);
+    if (!loop.ok()) throw std::runtime_error("no loopback device");
+    AlSource source = AlSource::create();
+    auto stream = ClipStream::open(dir.path / "long.wav");
+    if (!source || !stream) throw std::runtime_error("no source or no stream");
+    stream->start(source, looping);
+    Heard heard;
+    const int step = rate / 20;
+    for (double t = 0; t < seconds; t += 0.05) {
+        const auto part = loop.render(step);
+        heard.samples.insert(heard.samples.end(), part.begin(), part.end());
+        if (!(t >= lateFrom && t < lateFrom + lateFor)) stream->feed(source, looping, false);
+    }
+    heard.playingAtEnd = source.isPlaying();
+    return heard;
+}
+
+// The mixer's own few samples of delay before a source is heard.
+std::size_t delayOf(const std::vector<std::int16_t>& heard, const std::vector<std::int16_t>& clip) {
+    for (std::size_t i = 0; i < 64 && i < heard.size(); ++i)
+        if (std::abs(heard[i] - clip[0]) <= 1) return i;
+    return 0;
+}
+
+// Index (in the clip's frames played) of the first sample where `heard` is not `clip` over and over,
+// within a step of rounding, among the first `count`; -1 when there is none.
+long firstDifference(const std::vector<std::int16_t>& heard, const std::vector<std::int16_t>& clip, std::size_t count) {
+    const std::size_t delay = delayOf(heard, clip);
+    for (std::size_t i = 0; i < count && delay + i < heard.size(); ++i)
+        if (std::abs(heard[delay + i] - clip[i % clip.size()]) > 1) return static_cast<long>(i);
+    return -1;
+}
+
+TEST(AudioStream, ALoopingStreamPlaysItsClipOverAndOverWithoutAGap) {
+    constexpr int kRate = 8000;
+    // Shorter than the queue, so the first parts already run across its end; and longer, refilled as it goes.
+    for (double length : {1.3, 2.35}) {
+        SCOPED_TRACE(length);
+        const auto clip = patternOf(static_cast<std::size_t>(length * kRate));
+        const Heard heard = streamed(clip, kRate, true, 3.2 * length);
+        EXPECT_EQ(firstDifference(heard.samples, clip, heard.samples.size()), -1);
+        EXPECT_TRUE(heard.playingAtEnd);
+    }
+}
+
+TEST(AudioStream, AStreamPlaysOnAfterFramesTooLateForItsQueueAndEndsWithItsClip) {
+    constexpr int kRate = 8000;
+    const auto clip = patternOf(static_cast<std::size_t>(4.0 * kRate));
+    const auto heard = [](std::int16_t v) { return std::abs(v) > 8; };  // above the mixer's dither
+    // Not fed from 0.3 s to 2 s: the 1.5 s queued at the start plays out whole, then nothing until the
+    // next feed, and play goes on from the part after the last one queued.
+    const Heard late = streamed(clip, kRate, false, 6, 0.3, 1.7);
+    const std::size_t queued = static_cast<std::size_t>(ClipStream::kBuffers * ClipStream::kBufferSeconds * kRate);
+    EXPECT_EQ(firstDifference(late.samples, clip, queued), -1) << "the queue plays out whole";
+    const std::size_t end = delayOf(late.samples, clip) + queued;
+    const auto again = std::find_if(late.samples.begin() + static_cast<long>(end), late.samples.end(), heard);
+    ASSERT_NE(again, late.samples.end()) << "it plays on once fed";
+    EXPECT_GT(again - late.samples.begin(), static_cast<long>(end + kRate / 2)) << "after the frames it missed";
+    EXPECT_NEAR(*again, clip[queued], 1);
+
+    const Heard whole = streamed(clip, kRate, false, 5);
+    EXPECT_EQ(firstDifference(whole.samples, clip, clip.size()), -1);
+    EXPECT_TRUE(std::none_of(whole.samples.begin() + static_cast<long>(delayOf(whole.samples, clip) + clip.size()),
+                             whole.samples.end(), heard))
+        << "silence after its last frame";
+    EXPECT_FALSE(whole.playingAtEnd);
+}
+
+TEST(AudioStream, OnlyLongClipsAreStreamedAndAVoiceLoopsThemWithoutAlsLooping) {
+    Rig rig;
+    const std::size_t longFrames = ClipLibrary::kStreamBytes / 2 + 1;
+    writePattern(rig.dir.path / "music.wav", 22050, patternOf(longFrames));
+    const Clip& shortClip = rig.longClip("short");
+    const Clip* music = rig.clips.find("music");
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->streamed());
+    EXPECT_EQ(music->buffer(), 0u) << "no buffer holds it whole";
+    EXPECT_NEAR(music->duration(), static_cast<double>(longFrames) / 22050, 1e-9);
+    EXPECT_FALSE(shortClip.streamed());
+
+    Voice voice(rig.device, "music");
+    voice.setClip(music);
+    voice.setLooping(true);
+    voice.play();
+    ASSERT_TRUE(voice.alState());
+    EXPECT_TRUE(voice.alState()->playing);
+    EXPECT_FALSE(voice.alState()->looping) << "AL would loop the queue of parts, not the clip";
+    const auto due = rig.device.streamsDueIn();
+    ASSERT_TRUE(due);
+    EXPECT_LE(*due, ClipStream::kBufferSeconds);
+    voice.stop();
+    EXPECT_FALSE(voice.alState()->playing);
+    EXPECT_FALSE(rig.device.streamsDueIn()) << "nothing to feed once stopped";
+
+    const Clip* once = rig.clips.whole(*music);
+    ASSERT_NE(once, nullptr);
+    EXPECT_NE(once->buffer(), 0u) << "played once on the pool, it is decoded whole";
+    EXPECT_TRUE(rig.device.playOneShot(*once, 1, 1, "test"));
 }
 
 }  // namespace

@@ -29,6 +29,14 @@ AlBuffer AlBuffer::upload(const std::int16_t* samples, std::size_t count, int ch
     return buffer;
 }
 
+AlBuffer AlBuffer::make() {
+    clearAlError();
+    ALuint id = 0;
+    alGenBuffers(1, &id);
+    if (!alOk()) return {};
+    return AlBuffer(id);
+}
+
 AlBuffer::AlBuffer(AlBuffer&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
 
 AlBuffer& AlBuffer::operator=(AlBuffer&& other) noexcept {
@@ -95,6 +103,37 @@ bool AlSource::setLooping(bool looping) {
     clearAlError();
     alSourcei(id_, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
     return alOk();
+}
+
+bool AlSource::queue(ALuint buffer) {
+    clearAlError();
+    alSourceQueueBuffers(id_, 1, &buffer);
+    return alOk();
+}
+
+int AlSource::processed() const {
+    ALint n = 0;
+    alGetSourcei(id_, AL_BUFFERS_PROCESSED, &n);
+    return n;
+}
+
+ALuint AlSource::unqueueOne() {
+    clearAlError();
+    ALuint buffer = 0;
+    alSourceUnqueueBuffers(id_, 1, &buffer);
+    return alOk() ? buffer : 0;
+}
+
+int AlSource::queued() const {
+    ALint n = 0;
+    alGetSourcei(id_, AL_BUFFERS_QUEUED, &n);
+    return n;
+}
+
+int AlSource::sampleOffset() const {
+    ALint n = 0;
+    alGetSourcei(id_, AL_SAMPLE_OFFSET, &n);
+    return n;
 }
 
 void AlSource::play() { alSourcePlay(id_); }

@@ -23,6 +23,8 @@ public:
     AlBuffer() = default;
     // Uploads 16-bit interleaved mono or stereo samples; empty if AL refuses them.
     static AlBuffer upload(const std::int16_t* samples, std::size_t count, int channels, int sampleRate);
+    // An empty buffer, for samples given later (a stream's).
+    static AlBuffer make();
 
     ~AlBuffer() { reset(); }
     AlBuffer(AlBuffer&& other) noexcept;
@@ -58,6 +60,15 @@ public:
     bool setGain(float gain);
     bool setPitch(float pitch);
     bool setLooping(bool looping);
+
+    // A stream's buffers, played in turn after whatever is queued.
+    bool queue(ALuint buffer);
+    // How many queued buffers have been played through, and takes the oldest of them off the queue.
+    int processed() const;
+    ALuint unqueueOne();
+    int queued() const;
+    // Frames played of the buffer playing now.
+    int sampleOffset() const;
 
     void play();  // from the start, also when already playing
     void stop();

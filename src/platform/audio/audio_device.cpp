@@ -112,6 +112,18 @@ void AudioDevice::setListenerGain(float gain) {
     if (context_) alListenerf(AL_GAIN, listenerGain_);
 }
 
+void AudioDevice::feedStreams() {
+    for (Voice* voice : voices_) voice->feed(paused_);
+}
+
+std::optional<double> AudioDevice::streamsDueIn() const {
+    if (paused_) return std::nullopt;
+    std::optional<double> due;
+    for (const Voice* voice : voices_)
+        if (const auto in = voice->feedDueIn()) due = due ? std::min(*due, *in) : *in;
+    return due;
+}
+
 void AudioDevice::record(std::string clip, std::string source) {
     recorder_.record({std::move(clip), std::move(source), clock_ ? clock_() : 0.0});
 }

@@ -66,6 +66,11 @@ public:
     std::vector<std::size_t> busyOneShotSources() const;
     std::optional<AlSourceState> oneShotState(std::size_t slot) const;
 
+    // Refills what streamed voices have played through; every frame. And the seconds until one must be,
+    // nothing while none streams.
+    void feedStreams();
+    std::optional<double> streamsDueIn() const;
+
     void record(std::string clip, std::string source);
     const AudioRecorder& recorder() const { return recorder_; }
     AudioRecorder& recorder() { return recorder_; }

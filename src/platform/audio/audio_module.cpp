@@ -1,6 +1,10 @@
 // The engine's audio module: device, clips, and the play record mirrored into the engine.
 #include "platform/audio/audio_module.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "platform/audio/clip_stream.h"
 #include "platform/core/assets.h"
 #include "platform/core/engine.h"
 #include "platform/services/log.h"
@@ -30,6 +34,15 @@ const Clip* AudioModule::clip(const std::string& id, const std::string& requeste
     else
         reportOnce("clip\n" + id, "audio: no clip '" + id + "' (asked for by '" + requester + "'); it is not heard");
     return nullptr;
+}
+
+void AudioModule::afterSequences(float) { device_.feedStreams(); }
+
+double AudioModule::workDueIn() const {
+    // Half a part early, so that a late frame still finds the queue playing.
+    constexpr double kEarly = ClipStream::kBufferSeconds / 2;
+    const auto due = device_.streamsDueIn();
+    return due ? std::max(0.0, *due - kEarly) + 0.001 : std::numeric_limits<double>::infinity();
 }
 
 void AudioModule::recordUnheard(const std::string& clip, const std::string& source) { device_.record(clip, source); }

@@ -117,7 +117,10 @@ void AudioSource::playOneShot(const ClipId& clip, float volumeScale) {
     Voice& v = voice(*a);
     v.setLabel(path);
     // AL refuses a negative gain and the pool source would keep the last sound's.
-    if (const Clip* found = a->clip(clip.id, path)) v.playOneShot(*found, muted_ ? 0.0f : std::max(volumeScale, 0.0f));
+    const Clip* found = a->clip(clip.id, path);
+    // The shared pool plays whole clips: a streamed one is decoded whole for it.
+    if (found && found->streamed()) found = a->clips().whole(*found);
+    if (found) v.playOneShot(*found, muted_ ? 0.0f : std::max(volumeScale, 0.0f));
     else a->recordUnheard(clip.id, path);
 }
 

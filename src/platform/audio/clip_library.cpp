@@ -6,6 +6,7 @@
 
 #include "platform/audio/audio_device.h"
 #include "platform/audio/clip_decoders.h"
+#include "platform/audio/wav_stream.h"
 #include "platform/services/log.h"
 
 namespace hotel {
@@ -62,9 +63,32 @@ void ClipLibrary::decodeWaiting() {
 std::optional<Clip> ClipLibrary::load(const std::string& id) {
     const auto file = locate(id);
     if (!file) return std::nullopt;
-    const Decoded decoded = file->extension() == ".wav" ? decodeWav(*file) : decodeOgg(*file);
+    if (file->extension() == ".wav") {
+        std::string why;
+        const auto layout = WavStream::layoutOf(*file, why);
+        if (layout && layout->streamable() &&
+            layout->frames * static_cast<std::size_t>(layout->channels) * sizeof(std::int16_t) > kStreamBytes)
+            return Clip(id, *file, layout->sampleRate, layout->channels, layout->frames);
+    }
+    return decode(id, *file);
+}
+
+const Clip* ClipLibrary::whole(const Clip& clip) {
+    if (!clip.streamed()) return &clip;
+    auto found = clips_.find(clip.id());
+    if (found == clips_.end()) return nullptr;
+    Entry& e = found->second;
+    if (!e.whole) {
+        e.whole = decode(clip.id(), clip.file());
+        if (!e.whole) return nullptr;
+    }
+    return &*e.whole;
+}
+
+std::optional<Clip> ClipLibrary::decode(const std::string& id, const std::filesystem::path& file) {
+    const Decoded decoded = file.extension() == ".wav" ? decodeWav(file) : decodeOgg(file);
     if (!decoded.pcm) {
-        log_.error("audio: cannot decode clip '" + id + "' from " + file->string() + ": " + decoded.error);
+        log_.error("audio: cannot decode clip '" + id + "' from " + file.string() + ": " + decoded.error);
         return std::nullopt;
     }
     const Pcm& pcm = *decoded.pcm;
@@ -72,7 +96,7 @@ std::optional<Clip> ClipLibrary::load(const std::string& id) {
     if (!device_.isSilent()) {
         buffer = AlBuffer::upload(pcm.samples.data(), pcm.samples.size(), pcm.channels, pcm.sampleRate);
         if (!buffer) {
-            log_.error("audio: the sound device refused clip '" + id + "' from " + file->string());
+            log_.error("audio: the sound device refused clip '" + id + "' from " + file.string());
             return std::nullopt;
         }
     }

@@ -1,4 +1,5 @@
-// Clips by asset id, found as <id>.wav or <id>.ogg in an ordered list of directories, decoded once and kept.
+// Clips by asset id, found as <id>.wav or <id>.ogg in an ordered list of directories, decoded once and kept;
+// a long WAV is only looked at, and streamed from its file when played.
 #pragma once
 
 #include <filesystem>
@@ -32,12 +33,19 @@ public:
 
     std::optional<std::filesystem::path> locate(const std::string& id) const;
 
+    // Clips whose samples take more than this are streamed from their files by the voice that plays them.
+    static constexpr std::size_t kStreamBytes = 1u << 20;
+    // A streamed clip decoded whole, for playing it once on the shared pool (kept, as other clips are);
+    // the clip itself when it is not streamed; nothing when it cannot be decoded.
+    const Clip* whole(const Clip& clip);
+
 private:
     friend class AudioDevice;
     // A clip found while the device waits to open is decoded once it has: here. Voices keep pointing at
     // the same clip; one that cannot be decoded is said once and found no more.
     void decodeWaiting();
     std::optional<Clip> load(const std::string& id);
+    std::optional<Clip> decode(const std::string& id, const std::filesystem::path& file);
 
     AudioDevice& device_;
     Log& log_;
@@ -46,6 +54,7 @@ private:
         std::optional<Clip> clip;  // none: a failure remembered, so a missing clip is not searched for on every press
         bool waiting = false;      // found, to be decoded once the device opens
         bool failed = false;       // could not be decoded then
+        std::optional<Clip> whole; // a streamed clip decoded whole, once it was played as a one-shot
     };
     std::unordered_map<std::string, Entry> clips_;
 };

@@ -56,6 +56,8 @@ HOTEL_PASS_ON(alGetSourcef, (ALuint source, ALenum param, ALfloat* value), (sour
 HOTEL_PASS_ON(alGetSourcei, (ALuint source, ALenum param, ALint* value), (source, param, value))
 HOTEL_PASS_ON(alSourcePlay, (ALuint source), (source))
 HOTEL_PASS_ON(alSourceStop, (ALuint source), (source))
+HOTEL_PASS_ON(alSourceQueueBuffers, (ALuint source, ALsizei n, const ALuint* buffers), (source, n, buffers))
+HOTEL_PASS_ON(alSourceUnqueueBuffers, (ALuint source, ALsizei n, ALuint* buffers), (source, n, buffers))
 HOTEL_PASS_ON(alGenBuffers, (ALsizei n, ALuint* buffers), (n, buffers))
 HOTEL_PASS_ON(alDeleteBuffers, (ALsizei n, const ALuint* buffers), (n, buffers))
 HOTEL_PASS_ON(alBufferData, (ALuint buffer, ALenum format, const ALvoid* data, ALsizei size, ALsizei freq),

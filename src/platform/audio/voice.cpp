@@ -28,7 +28,7 @@ Voice::~Voice() {
 Voice::Voice(Voice&& other) noexcept
     : device_(std::exchange(other.device_, nullptr)), label_(std::move(other.label_)),
       source_(std::move(other.source_)), clip_(std::exchange(other.clip_, nullptr)), gain_(other.gain_),
-      pitch_(other.pitch_), looping_(other.looping_), toldToPlay_(other.toldToPlay_) {
+      pitch_(other.pitch_), looping_(other.looping_), toldToPlay_(other.toldToPlay_), stream_(std::move(other.stream_)) {
     if (device_ != nullptr) std::replace(device_->voices_.begin(), device_->voices_.end(), &other, this);
 }
 
@@ -44,6 +44,7 @@ Voice& Voice::operator=(Voice&& other) noexcept {
     pitch_ = other.pitch_;
     looping_ = other.looping_;
     toldToPlay_ = other.toldToPlay_;
+    stream_ = std::move(other.stream_);
     return *this;
 }
 
@@ -56,15 +57,30 @@ void Voice::takeSource() {
     }
     source_.setGain(gain_);
     source_.setPitch(pitch_);
-    source_.setLooping(looping_);
     if (clip_ != nullptr) source_.setBuffer(clip_->buffer());
-    if (toldToPlay_ && clip_ != nullptr && clip_->buffer() != 0) source_.play();
+    openStream();
+    source_.setLooping(looping_ && !stream_);
+    if (toldToPlay_ && stream_) stream_->start(source_, looping_);
+    else if (toldToPlay_ && clip_ != nullptr && clip_->buffer() != 0) source_.play();
+}
+
+void Voice::openStream() {
+    stream_.reset();
+    if (!source_ || clip_ == nullptr || !clip_->streamed()) return;
+    stream_ = ClipStream::open(clip_->file());
+    if (!stream_) device_->log_.error("audio: clip '" + clip_->id() + "' cannot be streamed from " +
+                                      clip_->file().string() + "; '" + label_ + "' stays silent");
+    // AL would loop the queue of parts, not the clip: the stream loops it.
+    source_.setLooping(looping_ && !stream_);
 }
 
 void Voice::setClip(const Clip* clip) {
     clip_ = clip;
     toldToPlay_ = false;
-    if (source_) source_.setBuffer(clip_ != nullptr ? clip_->buffer() : 0);
+    if (!source_) return;
+    if (stream_) stream_->stop(source_);
+    source_.setBuffer(clip_ != nullptr ? clip_->buffer() : 0);
+    openStream();
 }
 
 void Voice::setGain(float gain) {
@@ -79,7 +95,7 @@ void Voice::setPitch(float pitch) {
 
 void Voice::setLooping(bool looping) {
     looping_ = looping;
-    if (source_) source_.setLooping(looping);
+    if (source_) source_.setLooping(looping && !stream_);
 }
 
 void Voice::refused(const char* what, float value) {
@@ -91,12 +107,25 @@ void Voice::play() {
     if (device_ == nullptr) return;
     device_->record(clip_ != nullptr ? clip_->id() : std::string(), label_);
     toldToPlay_ = true;
-    if (source_ && clip_ != nullptr && clip_->buffer() != 0) source_.play();
+    if (stream_) stream_->start(source_, looping_);
+    else if (source_ && clip_ != nullptr && clip_->buffer() != 0) source_.play();
 }
 
 void Voice::stop() {
     toldToPlay_ = false;
-    if (source_) source_.stop();
+    if (stream_) stream_->stop(source_);
+    else if (source_) source_.stop();
+}
+
+void Voice::feed(bool paused) {
+    if (stream_) stream_->feed(source_, looping_, paused);
+}
+
+std::optional<double> Voice::feedDueIn() const {
+    if (!stream_) return std::nullopt;
+    const auto due = stream_->dueIn(source_);
+    // Played faster, its parts are played through sooner.
+    return due && pitch_ > 0 ? std::optional<double>(*due / pitch_) : due;
 }
 
 bool Voice::isPlaying() const { return source_ && source_.isPlaying(); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/audio/al_handles.h"
+#include "platform/audio/clip_stream.h"
 
 namespace hotel {
 
@@ -49,12 +50,19 @@ public:
     // What AL holds for this voice; nothing when silent.
     std::optional<AlSourceState> alState() const;
 
+    // A streamed clip: its played buffers refilled (every frame), and the seconds until the next is due.
+    void feed(bool paused);
+    std::optional<double> feedDueIn() const;
+    bool streaming() const { return stream_.has_value(); }
+
 private:
     friend class AudioDevice;
     // The device has opened after the voice was made: its source, its settings and, if it was told to
     // play and not to stop, the clip from its start.
     void takeSource();
     void refused(const char* what, float value);
+    // The stream of a streamed clip on this voice's source; none for other clips.
+    void openStream();
 
     AudioDevice* device_;  // null once moved from
     std::string label_;
@@ -64,6 +72,7 @@ private:
     float pitch_ = 1;
     bool looping_ = false;
     bool toldToPlay_ = false;  // play() since the last stop() or clip change
+    std::optional<ClipStream> stream_;
 };
 
 }  // namespace hotel
