@@ -30,6 +30,11 @@ public:
     static constexpr bool overridesStay() {
         return !std::is_same_v<decltype(&T::onContactStay), decltype(&Behaviour::onContactStay)>;
     }
+    // A class is called every frame only when it does something then: most behaviours wait for a finger.
+    template <class T>
+    static constexpr bool overridesFrame() {
+        return !std::is_same_v<decltype(&T::onFrame), decltype(&Behaviour::onFrame)>;
+    }
     static void reflect(ClassBuilder<Behaviour>&) {}
 
     Behaviour() { isBehaviour_ = true; }

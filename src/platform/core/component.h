@@ -25,6 +25,8 @@ public:
     static constexpr bool overridesDrag() { return false; }
     template <class T>
     static constexpr bool overridesStay() { return false; }
+    template <class T>
+    static constexpr bool overridesFrame() { return false; }
 
     Component() = default;
     Component(const Component&) = delete;

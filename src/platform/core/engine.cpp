@@ -249,7 +249,7 @@ void Engine::ensureStarted(Behaviour& b) {
 void Engine::runFrames(float dt) {
     std::vector<Ref<Component>> list;
     for (auto* b : behaviours())
-        if (b->live()) list.emplace_back(b);
+        if (b->live() && b->componentClass().handlesFrame) list.emplace_back(b);
     for (auto& ref : list) {
         auto* b = static_cast<Behaviour*>(ref.get());
         if (!b || !b->live() || !b->started_) continue;

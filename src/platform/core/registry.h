@@ -92,6 +92,7 @@ struct ComponentClass {
     bool isBehaviour = false;
     bool handlesDrag = false;
     bool handlesStay = false;
+    bool handlesFrame = false;
     // Set for a class of which an object holds at most one: why a second is refused.
     const char* onlyOne = nullptr;
     Owned<Component> (*make)() = nullptr;

@@ -280,6 +280,7 @@ struct Registrar {
         c.isBehaviour = T::kIsBehaviour;
         c.handlesDrag = T::template overridesDrag<T>();
         c.handlesStay = T::template overridesStay<T>();
+        c.handlesFrame = T::template overridesFrame<T>();
         ClassBuilder<T> builder(c);
         T::reflect(builder);
         c.make = []() -> Owned<Component> { return makeOwned<T>(); };
