@@ -26,7 +26,8 @@ cleanup() {
 trap cleanup EXIT
 
 if ! xwininfo -root -display "$display" >/dev/null 2>&1; then
-  Xvfb "$display" -screen 0 1600x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  # -noreset: the server would reset as each run's game quits, and refuse the next one meanwhile.
+  Xvfb "$display" -screen 0 1600x900x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   xvfb=$!
   for _ in $(seq 50); do xwininfo -root -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
 fi
