@@ -166,7 +166,14 @@ INSTANTIATE_TEST_SUITE_P(
         DueCase{"input", "frames_changes", [](Harness& h) { h->input().push({InputKind::PointerMove, {1, 1}}); }, 0},
         DueCase{"load", "frames_changes", [](Harness& h) { h->loadScene("frames_changes"); }, 0},
         DueCase{"bodyFalling", "physics_fall", nullptr, 0},
-        DueCase{"bodyAtRest", "physics_fall", [](Harness& h) { h.advance(5); }, Engine::kNoWork}),
+        DueCase{"bodyAtRest", "physics_fall", [](Harness& h) { h.advance(5); }, Engine::kNoWork},
+        DueCase{"bodyHiddenWhileFalling", "physics_fall",
+                [](Harness& h) {
+                    h.advance(0.2);
+                    h.find("box").setActive(false);
+                    h.advance(0.1);
+                },
+                Engine::kNoWork}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Post, EveryCallRunsOnceOnTheGameThreadInOrderPerThread) {

@@ -189,7 +189,7 @@ float PhysicsWorld::massOf(const Body& b) {
 
 void PhysicsWorld::add(Body& b) {
     bodies_.push_back(&b);
-    ownersDirty_ = orderDirty_ = true;
+    ownersDirty_ = orderDirty_ = massChecks_ = true;
 }
 
 void PhysicsWorld::remove(Body& b) {
@@ -209,6 +209,7 @@ void PhysicsWorld::remove(Body& b) {
     for (Collider* c : colliders_)
         if (c->owner_ == &b) c->owner_ = nullptr;
     std::erase(bodies_, &b);
+    std::erase(simulated_, &b);
     std::erase(writeOrder_, &b);
     std::erase(driven_, &b);
     ownersDirty_ = true;
@@ -226,6 +227,7 @@ void PhysicsWorld::forget(Body& b) {
     for (Collider* c : colliders_)
         if (c->owner_ == &b) c->owner_ = nullptr;
     std::erase(bodies_, &b);
+    std::erase(simulated_, &b);
     std::erase(writeOrder_, &b);
     std::erase(driven_, &b);
     b.world_ = nullptr;
@@ -299,7 +301,10 @@ void PhysicsWorld::wakeInside(const b2AABB& box) {
 // Sync ------------------------------------------------------------------------------------------------------
 
 void PhysicsWorld::massMayChange(b2Body& body) {
-    if (Body* b = bodyOf(body)) b->massCheck_ = true;
+    if (Body* b = bodyOf(body)) {
+        b->massCheck_ = true;
+        if (b->world_) b->world_->massChecks_ = true;
+    }
 }
 
 bool PhysicsWorld::outOfPlay(const Body& b) {
@@ -317,16 +322,23 @@ void PhysicsWorld::sync() {
         return true;
     });
     // Box2D leaves a dynamic body without solid area massless, and a massless body does not fall.
-    for (Body* b : bodies_)
-        if (std::exchange(b->massCheck_, false) && b->b2_->GetType() == b2_dynamicBody && b->b2_->GetMass() == 0) {
-            b2MassData unit;
-            unit.mass = 1;
-            unit.center = b->b2_->GetLocalCenter();
-            unit.I = 0;
-            b->b2_->SetMassData(&unit);
-        }
+    if (std::exchange(massChecks_, false))
+        for (Body* b : bodies_)
+            if (std::exchange(b->massCheck_, false) && b->b2_->GetType() == b2_dynamicBody && b->b2_->GetMass() == 0) {
+                b2MassData unit;
+                unit.mass = 1;
+                unit.center = b->b2_->GetLocalCenter();
+                unit.I = 0;
+                b->b2_->SetMassData(&unit);
+            }
+    if (std::exchange(simulatedDirty_, false)) {
+        simulated_.clear();
+        for (Body* b : bodies_)
+            if (b->inWorld_) simulated_.push_back(b);
+        orderDirty_ = true;
+    }
     if (orderDirty_) {
-        writeOrder_ = bodies_;
+        writeOrder_ = simulated_;
         std::stable_sort(writeOrder_.begin(), writeOrder_.end(), [](Body* l, Body* r) { return l->depth_ > r->depth_; });
         orderDirty_ = false;
     }
@@ -356,7 +368,7 @@ void PhysicsWorld::syncBody(Body& b) {
     if (const b2BodyType type = toBox2D(b.type_); body.GetType() != type) {
         wakeAround(body);
         body.SetType(type);
-        b.massCheck_ = true;
+        b.massCheck_ = massChecks_ = true;
     }
     if (body.GetGravityScale() != b.gravityScale_) {
         body.SetGravityScale(b.gravityScale_);
@@ -364,7 +376,7 @@ void PhysicsWorld::syncBody(Body& b) {
     }
     if (body.IsFixedRotation() != b.freezeRotation_) {
         body.SetFixedRotation(b.freezeRotation_);
-        b.massCheck_ = true;
+        b.massCheck_ = massChecks_ = true;
     }
     b.asked_ = false;
     const std::uint64_t v = o.transformVersion();
@@ -394,6 +406,7 @@ void PhysicsWorld::syncBody(Body& b) {
         if (!on) wakeAround(body);
         body.SetEnabled(on);
         b.inWorld_ = on;
+        simulatedDirty_ = true;
         if (on && body.GetType() != b2_staticBody) body.SetAwake(true);
     }
     if (b.velocitySet_) {
@@ -600,8 +613,7 @@ void PhysicsWorld::afterSequences(float dt) {
 }
 
 double PhysicsWorld::workDueIn() const {
-    for (const Body* b : bodies_) {
-        if (!b->inWorld_) continue;
+    for (const Body* b : simulated_) {
         const b2Body* body = b->b2_;
         if (body->IsAwake() && body->GetType() != b2_staticBody) return 0;
     }
@@ -615,9 +627,9 @@ void PhysicsWorld::step() {
         b2Vec2 position;
     };
     std::vector<Held> held;
-    for (Body* b : bodies_) {
+    for (Body* b : simulated_) {
         b2Body* body = b->b2_;
-        if (!(b->freezeX_ || b->freezeY_) || !body || !body->IsEnabled() || body->GetType() != b2_dynamicBody) continue;
+        if (!(b->freezeX_ || b->freezeY_) || body->GetType() != b2_dynamicBody) continue;
         b2Vec2 v = body->GetLinearVelocity();
         if (b->freezeX_) v.x = 0;
         if (b->freezeY_) v.y = 0;
@@ -643,7 +655,7 @@ void PhysicsWorld::step() {
     }
     endDrives();
     writeBack();
-    kinematic_.update(box2d_->world, bodies_, [this](b2Fixture* a, b2Fixture* b) {
+    kinematic_.update(box2d_->world, simulated_, [this](b2Fixture* a, b2Fixture* b) {
         return shouldCollide(*colliderOf(a), *colliderOf(b));
     }, book_);
     book_.stepDone(anyoneTakesStays());
@@ -662,7 +674,7 @@ void PhysicsWorld::writeBack() {
     bool asleep = false;  // a dynamic body in the simulation sleeps
     for (Body* b : writeOrder_) {
         b2Body* body = b->b2_;
-        if (!body || !body->IsEnabled() || body->GetType() == b2_staticBody) continue;
+        if (body->GetType() == b2_staticBody) continue;
         // A sleeping body did not move in the step.
         if (!body->IsAwake()) {
             asleep = asleep || body->GetType() == b2_dynamicBody;
@@ -684,8 +696,7 @@ void PhysicsWorld::writeBack() {
     }
     // A body below one that moved goes along with it: its object kept its pose relative to the parent.
     // One out of the simulation follows when it is back (sync places it then).
-    for (Body* b : bodies_) {
-        if (!b->b2_ || !b->inWorld_) continue;
+    for (Body* b : simulated_) {
         SceneObject& o = b->object();
         if (const std::uint64_t v = o.transformVersion(); v != b->syncedVersion_) {
             b->syncedVersion_ = v;

@@ -114,10 +114,13 @@ private:
     std::vector<Body*> bodies_;
     std::vector<Collider*> colliders_;
     std::vector<Collider*> inPlay_;  // those live or with a fixture, in the order they joined
-    std::vector<Body*> writeOrder_;  // deepest first, so that a parent's move carries its children
+    std::vector<Body*> simulated_;   // those whose b2Body is switched on, in the order they joined
+    std::vector<Body*> writeOrder_;  // the same, deepest first, so that a parent's move carries its children
     std::vector<Body*> driven_;      // code moves being carried out in the coming step
     bool orderDirty_ = false;
     bool ownersDirty_ = false;
+    bool simulatedDirty_ = false;
+    bool massChecks_ = false;  // some body's mass is to be checked
     std::uint64_t nextSerial_ = 1;
     std::uint64_t steps_ = 0;
     double accumulator_ = 0;
