@@ -354,5 +354,8 @@ TEST(AudioStream, TheMenusMusicIsStreamedFromItsFile) {
     EXPECT_TRUE(al->playing);
     EXPECT_FALSE(al->looping);
     EXPECT_TRUE(background.isPlaying());
-    EXPECT_LE(h->workDueIn(), ClipStream::kBufferSeconds);
+    // The window wakes once a part is played through, not before: a wake with nothing to refill is waste.
+    const double due = h->workDueIn();
+    EXPECT_GT(due, 0.0);
+    EXPECT_LE(due, ClipStream::kBufferSeconds + 0.05);
 }

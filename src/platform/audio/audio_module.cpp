@@ -39,10 +39,11 @@ const Clip* AudioModule::clip(const std::string& id, const std::string& requeste
 void AudioModule::afterSequences(float) { device_.feedStreams(); }
 
 double AudioModule::workDueIn() const {
-    // Half a part early, so that a late frame still finds the queue playing.
-    constexpr double kEarly = ClipStream::kBufferSeconds / 2;
+    // Just after the part playing is played through, when it can be refilled: the parts queued behind it
+    // play meanwhile. A mixer's period later, so that the part is counted as played by then.
+    constexpr double kMixerPeriod = 0.02;
     const auto due = device_.streamsDueIn();
-    return due ? std::max(0.0, *due - kEarly) + 0.001 : std::numeric_limits<double>::infinity();
+    return due ? *due + kMixerPeriod : std::numeric_limits<double>::infinity();
 }
 
 void AudioModule::recordUnheard(const std::string& clip, const std::string& source) { device_.record(clip, source); }
