@@ -192,6 +192,8 @@ TEST(Items, WhileCarriedTheTowelIsFoldedAndTheToolsAreKinematic) {
     }
 }
 
+float barTop(Harness& h) { return h.find("towelholder").get<Collider>()->worldBounds()->max.y; }
+
 // A child hangs the towel quickly or slowly, letting go over the holder or right on it. The carrying finger
 // passes the holder's bar on the way up (the rules show the hanging towel for that one step, and the next
 // step folds it again). With childFixes the towel hangs wherever it is let go on or over the holder, and
@@ -218,7 +220,22 @@ TEST(Towel, HungQuicklyOrSlowlyHangsAndSoundsOnce) {
             EXPECT_EQ(std::count(fx.begin(), fx.end(), "towel_hang"), fixes ? 1 : 0);
             EXPECT_EQ(h.find("towel").get<Image>()->sprite().id,
                       fixes || c.hangsByTheRules ? "towel_hanging" : "towel_folded");
+            if (fixes) {
+                EXPECT_NEAR(h.find("towel").get<Collider>()->worldBounds()->min.y, barTop(h), 0.05f);
+            }
         }
+}
+
+// Let go across the bar, the towel can be pushed out below it: with childFixes it hangs on the bar all the
+// same, not on the floor in its hanging picture.
+TEST(Towel, LetGoAcrossTheBarHangsOnIt) {
+    Harness h("RestaurantScene");
+    h->setSetting("childFixes", "on");
+    // As a child played it (shots/rules23/d_towel): let go at the middle of the bar, 660 349.
+    h.script("wait 3\ntap upStairsButton\nwait 1\ntap corridorButton\nwait 1\ntap door1Button\nwait 0.2\n"
+             "tap room1\nwait 1.2\ndrag towel -> 660 349 0.6\nwait 1.5\n");
+    EXPECT_EQ(h.find("towel").get<Image>()->sprite().id, "towel_hanging");
+    EXPECT_NEAR(h.find("towel").get<Collider>()->worldBounds()->min.y, barTop(h), 0.05f);
 }
 
 TEST(Items, AKeyOnTheDeskIsGoneAfterASecondAndNotBefore) {
@@ -602,6 +619,7 @@ TEST(Player, ShowsOnceWhileItPlaysStandingOrSitting) {
 // again once it sits on the toilet, each in the body of the pose it shows, and one guest all along.
 TEST(Player, FollowsThePoseTheGuestTakesWhileItPlays) {
     Harness h("RestaurantScene");
+    h->setSetting("childFixes", "on");
     h.advance(kHotelLoading);
     walkTo(h, Place::Room3);
     placeCharacter(h, "man1", 5.0f, -0.5f);  // over the sofa

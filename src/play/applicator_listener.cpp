@@ -220,7 +220,7 @@ void ApplicatorListener::onContactBegin(const Contact& contact) {
         {[](const Self& s, const SceneObject& t) { return s.tagged("bond") && t.name() == "ReceptionTableImage"; },
          [](Self& s, SceneObject&) { s.engine().destroy(s.object(), kHandBackSeconds); }},
         {[](const Self& s, const SceneObject& t) { return s.named("towel") && t.name() == "towelholder"; },
-         [](Self& s, SceneObject&) { s.hangTowel(); }},
+         [](Self& s, SceneObject& t) { s.hangTowel(t); }},
         {[](const Self& s, const SceneObject& t) { return s.named("hammer") && t.name() == "smash"; },
          [](Self& s, SceneObject& t) {
              playerOf(s.object())->play("hammer");
@@ -302,7 +302,8 @@ SceneObject* ApplicatorListener::touchingOne(bool (*which)(const SceneObject&)) 
 // after the release: the carrying finger's contact began before and is not new.
 void ApplicatorListener::actOnLetGo() {
     if (!childFixes()) return;
-    if (named("towel") && touchingOne([](const SceneObject& o) { return o.name() == "towelholder"; })) hangTowel();
+    const auto isHolder = [](const SceneObject& o) { return o.name() == "towelholder"; };
+    if (SceneObject* holder = named("towel") ? touchingOne(isHolder) : nullptr) hangTowel(*holder);
     // Food let go on a guest's middle lies inside its body, which pushes it out, up onto whatever is near,
     // and it never meets the lips: the guest it is let go on eats it, as from the finger at the lips.
     if (!tagged("eatable")) return;
@@ -317,10 +318,21 @@ void ApplicatorListener::actOnLetGo() {
 
 // With childFixes the sound goes with a hang that stays: not while the finger carries the towel (its next
 // step folds it again), and once while it hangs, however often it bounces on the holder.
-void ApplicatorListener::hangTowel() {
+// Hung after the let-go, it stays on the bar: let go across the bar, it would be pushed out below it and
+// lie hanging on the floor.
+void ApplicatorListener::hangTowel(const SceneObject& holder) {
     const bool hanging = imageOf(object())->sprite() == towel.at(1);
     imageOf(object())->setSprite(towel.at(1));
-    if (childFixes() && letGo_ && !hanging) SoundManager::Instance()->PlayTowelHungSound();
+    if (!childFixes() || !letGo_) return;
+    if (!hanging) SoundManager::Instance()->PlayTowelHungSound();
+    const auto* bar = holder.get<Collider>();
+    const auto* own = object().get<BoxCollider>();
+    const auto top = bar ? bar->worldBounds() : std::nullopt;
+    const auto bottom = own ? own->worldBounds() : std::nullopt;
+    if (!top || !bottom) return;
+    object().setWorldPosition(object().worldPosition() + Vec2{0, top->max.y - bottom->min.y});
+    body()->setVelocity({0, 0});
+    body()->setConstraints(Freeze::All);
 }
 
 void ApplicatorListener::eat(SceneObject& lips) {

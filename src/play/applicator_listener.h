@@ -82,7 +82,7 @@ private:
     bool servedAfterAll() const;
     SceneObject* touchingOne(bool (*which)(const SceneObject&)) const;
     void actOnLetGo();
-    void hangTowel();
+    void hangTowel(const SceneObject& holder);
     void eat(SceneObject& lips);
 
     Ref<RectTransform> rectTransform;
