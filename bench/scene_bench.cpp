@@ -172,7 +172,7 @@ void BM_PileupFrame(benchmark::State& state) {
     std::snprintf(frame, sizeof frame, "frame %.1f us", scene / kFrames * 1e6);
     reportRatio("pileup_frame", scene / raw, frame);
 }
-BENCHMARK(BM_PileupFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PileupFrame)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace hotel::bench
