@@ -306,6 +306,26 @@ TEST(WindowPace, EachFrameOfTheReceptionsSwingingLampShowsAStepOfItsOwn) {
     EXPECT_LE(framesDrawn, stepsTaken + 1) << stepsTaken << " steps";
 }
 
+// The menu at rest with its music playing from its file: the loop wakes to refill a part as each ends
+// (twice a second), not on every frame until it does.
+TEST(WindowPace, TheMenuAtRestSleepsBetweenTheMusicsParts) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SdlVideo video;
+    ASSERT_TRUE(video.ok()) << SDL_GetError();
+    std::string why;
+    auto window = GameWindow::open("rest test", false, why);
+    if (!window) GTEST_SKIP() << "no offscreen window here: " << why;
+    Harness h("main");
+    Renderer renderer(window->renderer(), h->assets(), h->log(), gamePictureSources());
+    WindowLoop loop(*window, h.engine(), renderer);
+    loop.run(6.0);  // the loading bar, then the menu at rest
+    const LoopCounts before = loop.counts();
+    loop.run(2.0);
+    EXPECT_EQ(loop.counts().drawn, before.drawn);
+    EXPECT_LE(loop.counts().steps - before.steps, 20u) << "about two wakes a second for the music";
+}
+
 TEST_F(WindowLoopTest, ATimerDueWhileAsleepFiresOnTime) {
     auto& clock = h->behaviour<test::Probe>("clock");
     clock.delay = 0.3f;
