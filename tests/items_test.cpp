@@ -670,6 +670,7 @@ TEST(Player, FollowsThePoseTheGuestTakesWhileItPlays) {
 // in its hat and its dress, where its sitting figure wears them.
 TEST(Player, WearsWhatTheGuestWears) {
     Harness h("RestaurantScene");
+    h->setSetting("childFixes", "on");
     h.advance(kHotelLoading);
     walkTo(h, Place::Room3);
     placeCharacter(h, "woman1", -8.5f);
@@ -712,6 +713,7 @@ TEST(Player, PlaysInTheSleevesOfWhatItWears) {
                          Case{"woman1", "slotWomanDress2", "femaledress", true, "DDA06C"}}) {  // bare: skin
         SCOPED_TRACE(std::string(c.slot) + (c.seated ? " seated" : " standing"));
         Harness h("RestaurantScene");
+        h->setSetting("childFixes", "on");
         h.advance(kHotelLoading);
         walkTo(h, Place::Room3);
         placeCharacter(h, c.guest, -8.5f);
@@ -747,6 +749,7 @@ TEST(Player, PlaysInTheSleevesOfWhatItWears) {
 // that instrument for four seconds from the touch, and it shows again on the shelf it was taken from; the
 // instruments beside it are not swept along onto the guest.
 TEST_P(Playing, ASeatedGuestPlaysFourSecondsAndTheInstrumentGoesBackToItsShelf) {
+    h->setSetting("childFixes", "on");  // the guest carried past the shelf takes none up
     h.press("characterButton");
     h.advance(0.6);
     h.drag("man1", "sofa", 0.3);

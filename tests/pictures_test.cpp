@@ -92,6 +92,7 @@ TEST(Sleeper, IsDrawnOnceInTheBedAndLeavesNoCopyBehind) {
     for (const float side : {-1.0f, 1.0f}) {
         SCOPED_TRACE(side < 0 ? "let go over the head end" : "let go over the foot end");
         Harness h("RestaurantScene");
+        h->setSetting("childFixes", "on");
         walkToRoom1(h);
         const Rect bed = *h.find("dropLayer/bed").get<Image>()->worldBounds();
         putToBed(h, bed.centre().x + side * 2.2f);
@@ -142,6 +143,7 @@ TEST(Figures, ChildrenAreSmallerThanGrownUpsInEveryPose) {
 // the muffler), and back home in the grid.
 TEST(Worn, CapAndMufflerAreSeenOnEveryFigureTheGuestShows) {
     Harness h("RestaurantScene");
+    h->setSetting("childFixes", "on");
     capOnInTheCorridor(h);
     const auto seenOn = [&](const std::string& sprite) {
         std::vector<std::string> paths;
@@ -240,6 +242,7 @@ TEST(SwimRing, AGuestInItIsDrawnInTheRingWithTheFrontOverItsLegs) {
     };
     for (const Case c : {Case{"boy1", false}, Case{"woman1", false}, Case{"girl1", true}}) {
         Harness h("RestaurantScene");
+        h->setSetting("childFixes", "on");
         h.advance(hotel::test::kHotelLoading);
         walkTo(h, Place::Pool);
         h.press("characterButton");
@@ -274,6 +277,7 @@ TEST(SwimRing, AGuestInItIsDrawnInTheRingWithTheFrontOverItsLegs) {
 // Two guests let go over the swim ring both swim in it, side by side: neither hides the other.
 TEST(SwimRing, TwoGuestsInItAreBothSeen) {
     Harness h("RestaurantScene");
+    h->setSetting("childFixes", "on");
     h.advance(hotel::test::kHotelLoading);
     walkTo(h, Place::Pool);
     for (const char* guest : {"man1", "woman1"}) {
