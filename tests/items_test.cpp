@@ -363,6 +363,63 @@ TEST(Items, AHandTakesOneThingAndLetsGoWhenItIsPickedUp) {
     EXPECT_TRUE(h.errors().empty()) << h.errors().front();
 }
 
+// A boy holding the pencil or the suitcase sits down on the reception's bench and stands up again. With
+// childFixes what he holds goes into the hand of the figure he shows, and stays in sight; by the rules it
+// stays in the standing figure's hand, hidden while he sits.
+TEST(Items, AThingInAHandStaysInSightWhileTheGuestSits) {
+    for (const char* thing : {"pencilImage", "suitcaseImage"})
+        for (const bool fixes : {true, false}) {
+            SCOPED_TRACE(std::string(thing) + (fixes ? "" : ", childFixes off"));
+            Harness h("RestaurantScene");
+            h->setSetting("childFixes", fixes ? "on" : "off");
+            h.advance(kHotelLoading);
+            placeCharacter(h, "boy1", -2.0f);
+            SceneObject& boy = h.find("boy1");
+            SceneObject& standingHand = partOf(h, "boy1", "hand");
+            SceneObject& held = h.find(thing);
+            carry(h, thing, standingHand.worldPosition() + Vec2{0, 0.1f});
+            h.advance(1.0);
+            ASSERT_EQ(held.parent(), &standingHand);
+            // By his head, clear of what he holds.
+            const auto carryBoyTo = [&](Vec2 world) {
+                const Rect body = *boy.child(0).findChild("body")->get<Image>()->worldBounds();
+                const Vec2 head = toReference({body.centre().x, body.max.y - 0.4f}), to = toReference(world);
+                h.script("drag " + std::to_string(head.x) + " " + std::to_string(head.y) + " -> " +
+                         std::to_string(to.x) + " " + std::to_string(to.y) + " 0.3");
+                h.advance(1.5);
+            };
+            carryBoyTo(topOf(h, "benchCollider") + Vec2{0, 1.9f});
+            ASSERT_TRUE(boy.child(1).activeSelf()) << "seated on the bench";
+            SceneObject& sittingHand = partOf(h, "boy1", "hand");
+            ASSERT_NE(&sittingHand, &standingHand);
+            if (!fixes) {
+                EXPECT_EQ(held.parent(), &standingHand);
+                EXPECT_FALSE(held.activeInTree());
+                continue;
+            }
+            EXPECT_EQ(held.parent(), &sittingHand);
+            EXPECT_TRUE(held.activeInTree());
+            EXPECT_TRUE(held.get<Image>()->enabled());
+            EXPECT_EQ(sittingHand.tag(), "handfull");
+            EXPECT_EQ(standingHand.tag(), "hand");
+            EXPECT_LT((held.get<Collider>()->worldBounds()->centre() - sittingHand.worldPosition()).length(), 1.0f);
+            h.advance(1.0);
+            EXPECT_EQ(held.parent(), &sittingHand) << "it stays in the hand";
+
+            carryBoyTo({-2.0f, -1.5f});
+            ASSERT_TRUE(boy.child(0).activeSelf()) << "standing again";
+            EXPECT_EQ(held.parent(), &standingHand);
+            EXPECT_TRUE(held.activeInTree());
+            EXPECT_EQ(standingHand.tag(), "handfull");
+            EXPECT_EQ(sittingHand.tag(), "hand");
+
+            pickUp(h, thing);
+            EXPECT_FALSE(h.behaviour<ApplicatorListener>(thing).heldByHand());
+            EXPECT_EQ(standingHand.tag(), "hand");
+            EXPECT_TRUE(h.errors().empty()) << h.errors().front();
+        }
+}
+
 // A suitcase in a girl's hand: its picture is tall and mostly clear above the case, and lies over her
 // chest. With childFixes a finger there takes the girl (and the case goes along in her hand), while the
 // case itself still takes the finger; off, the clear top of the picture takes it, as the rules have it.

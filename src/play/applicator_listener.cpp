@@ -80,6 +80,14 @@ void ApplicatorListener::freeFromHand() {
     objInHand.reset();
 }
 
+void ApplicatorListener::passToHand(SceneObject& hand) {
+    if (!inHand || objInHand.get() == &hand || !hand.compareTag("hand")) return;
+    objInHand->setTag("hand");
+    object().setParent(&hand, false);
+    hand.setTag("handfull");
+    objInHand.reset(&hand);
+}
+
 void ApplicatorListener::freeFromPlate() {
     body()->setType(BodyType::Dynamic);
     objInPlate->setTag("plate");

@@ -58,6 +58,8 @@ public:
     void onContactEnd(const Contact& contact) override;
 
     bool heldByHand() const { return inHand; }
+    // Its holder now shows another figure, whose hand is `hand`: it goes into that hand, held as it was.
+    void passToHand(SceneObject& hand);
     bool lyingOnPlate() const { return inPlate; }
 
 private:

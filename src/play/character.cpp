@@ -16,6 +16,7 @@
 #include "platform/physics/contact.h"
 #include "platform/scene_io/reflect.h"
 #include "platform/ui/image.h"
+#include "play/applicator_listener.h"
 #include "play/figures.h"
 #include "play/follow_finger.h"
 #include "play/player_figure.h"
@@ -89,7 +90,22 @@ void Character::showFigures(const Figures& wanted) {
         {figure::kStanding, wanted.standing}, {figure::kSitting, wanted.sitting}, {figure::kLying, wanted.lying}};
     for (auto [child, show] : figures)
         if (show != Show::Keep) object().child(child).setActive(show == Show::On);
+    if (childFixes()) keepHeldInTheShownHand();
     playInTheNewPose();
+}
+
+// Each figure has a hand of its own: what the guest holds goes into the hand it shows, so that it is still
+// held, in sight, when the guest sits down or stands up (by the rules it stays in the hidden one). In bed
+// no hand shows, and it stays where it was.
+void Character::keepHeldInTheShownHand() {
+    SceneObject& standing = object().child(figure::kStanding);
+    SceneObject& sitting = object().child(figure::kSitting);
+    if (standing.activeSelf() == sitting.activeSelf()) return;
+    SceneObject* from = (standing.activeSelf() ? sitting : standing).findChild("hand");
+    SceneObject* to = (standing.activeSelf() ? standing : sitting).findChild("hand");
+    if (!from || !to) return;
+    for (SceneObject* held : from->childList())
+        if (auto* item = held->get<ApplicatorListener>()) item->passToHand(*to);
 }
 
 void Character::startPlaying(SceneObject& playing) {

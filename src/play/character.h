@@ -62,6 +62,7 @@ private:
     Ref<Body> body();
     void showFigures(const Figures& wanted);
     void playInTheNewPose();
+    void keepHeldInTheShownHand();
     void goHome();
     void sitOn(SceneObject& seat);
     void liftOnto(const SceneObject& seat);
