@@ -138,28 +138,40 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"boundary", Place::Pool, "boundary", 0, "dropLayer", BodyType::Dynamic, "", 5.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A child lets go of a guest over the middle of the seat's picture (a sofa, a chair, the pirate ride),
-// below the top of the seat, where the guest already overlaps the seat's collider: with childFixes it sits
-// on the seat's top; off, it sits sunk where it was let go, as the rules have it (the re-parenting keeps
-// its place).
+// A child lets go of a guest over the middle of the seat's picture (a sofa, a chair, the pirate ride, a
+// toilet, the stool), below the top of the seat, where the guest already overlaps the seat's collider, or
+// carries it there from the floor beside the seat, whose side holds it back from the finger: with
+// childFixes it sits on the seat's top (a seat for one: in its middle); off, it sits sunk where it was let
+// go, as the rules have it (the re-parenting keeps its place), or, where the seat leaves it dynamic, is
+// pushed out of the seat and sits on the floor beside it.
 TEST(Seats, AGuestLetGoLowOverASeatSitsOnItsTop) {
     struct Case {
         const char* seat;
         Place place;
         const char* parent;  // the guest's parent once it sits
+        double settle = 0.1;  // before the pirate ride rocks far; a while, where the guest stays dynamic
+        std::optional<float> from = std::nullopt;  // carried from the floor here (world x), else from the grid
+        bool forOne = false;  // a seat for one, which sits its guest in its middle
     };
     for (const Case c : {Case{"sofa", Place::Cafe, "sofa"}, Case{"chair", Place::Cafe, "chair"},
-                         Case{"pirate", Place::Pool, "seat"}})
+                         Case{"pirate", Place::Pool, "seat"},
+                         Case{"comode", Place::Room2, "dropLayer", 1.5, std::nullopt, true},
+                         Case{"comode", Place::Room2, "dropLayer", 1.5, -8.5f, true},
+                         Case{"stool", Place::Cafe, "dropLayer", 1.5, std::nullopt, true}})
         for (const bool fixes : {true, false}) {
-            SCOPED_TRACE(std::string(c.seat) + (fixes ? ", childFixes on" : ", childFixes off"));
+            SCOPED_TRACE(std::string(c.seat) + (c.from ? " from beside" : "") + (fixes ? ", childFixes on" : ", childFixes off"));
             Harness h("RestaurantScene");
             h->setSetting("childFixes", fixes ? "on" : "off");
             h.advance(kHotelLoading);
             walkTo(h, c.place);
             h.press("characterButton");
             h.advance(0.4);
-            h.drag("boy1", c.seat, 0.5);  // to the middle of the seat's picture
-            h.advance(0.1);  // before the pirate ride rocks far
+            if (c.from) {
+                h.dragTo("boy1", toReference({*c.from, -1.5f}), 0.3);
+                h.advance(1.5);
+            }
+            h.drag("boy1", c.seat, c.from ? 0.3 : 0.5);  // to the middle of the seat's picture
+            h.advance(c.settle);
             SceneObject& boy = h.find("boy1");
             ASSERT_EQ(boy.parent()->name(), c.parent);
             // Off, the pirate ride's guest stands in the water, stood up by the water's edge it was let go across.
@@ -168,10 +180,17 @@ TEST(Seats, AGuestLetGoLowOverASeatSitsOnItsTop) {
             SceneObject& seat = std::string(c.parent) == c.seat ? *boy.parent() : h.find(c.seat);
             const float top = seat.get<Collider>()->worldBounds()->max.y;
             const float bottom = boy.get<BoxCollider>()->worldBounds()->min.y;
-            if (fixes)
+            if (fixes) {
                 EXPECT_NEAR(bottom, top, 0.05f);
-            else
+                const Rect seatBox = *seat.get<Collider>()->worldBounds();
+                EXPECT_GT(boy.worldPosition().x, seatBox.min.x) << "pushed off the seat";
+                EXPECT_LT(boy.worldPosition().x, seatBox.max.x) << "pushed off the seat";
+                if (c.forOne) {
+                    EXPECT_NEAR(boy.worldPosition().x, seatBox.centre().x, 0.05f);
+                }
+            } else {
                 EXPECT_LT(bottom, top - 0.2f);
+            }
         }
 }
 

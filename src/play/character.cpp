@@ -241,11 +241,16 @@ void Character::onContactBegin(const Contact& contact) {
              SoundManager::Instance()->PlaySnoringSound();
              s.showFigures(kLieDown);
          }},
-        {By::Name, "stool", nullptr, [](Self& s, SceneObject&) { s.showFigures(kSit); }},
+        {By::Name, "stool", nullptr,
+         [](Self& s, SceneObject& t) {
+             s.showFigures(kSit);
+             if (childFixes()) s.perchOn(t);
+         }},
         {By::Name, "comode", nullptr,
-         [](Self& s, SceneObject&) {
+         [](Self& s, SceneObject& t) {
              s.showFigures(kSit);
              SoundManager::Instance()->PlayFartingSound();
+             if (childFixes()) s.perchOn(t);
          }},
         {By::Name, "pirate", nullptr,
          [](Self& s, SceneObject& t) {
@@ -320,6 +325,18 @@ void Character::liftOnto(const SceneObject& seat) {
     if (!top || !bottom) return;
     if (const float sunk = top->max.y - bottom->min.y; sunk > 0)
         object().setWorldPosition(object().worldPosition() + Vec2{0, sunk});
+}
+
+// A seat for one, the toilet or the stool: let go low over it, inside its collider, or carried against its
+// side (which holds it back from the finger), a guest is pushed out sideways and sits on the floor beside
+// it. It sits on the seat's top, in its middle, instead, and stays there (still dynamic, held still, as a
+// seat that makes its guest static holds it) until a finger takes it.
+void Character::perchOn(const SceneObject& seat) {
+    liftOnto(seat);
+    if (const auto* collider = seat.get<Collider>(); const auto box = collider ? collider->worldBounds() : std::nullopt)
+        object().setWorldPosition({box->centre().x, object().worldPosition().y});
+    body()->setVelocity({0, 0});
+    body()->setConstraints(Freeze::All);
 }
 
 // Caught anywhere on the ring's wide catch, the guest goes into the ring, upright, with its feet at the ring's

@@ -66,6 +66,7 @@ private:
     void goHome();
     void sitOn(SceneObject& seat);
     void liftOnto(const SceneObject& seat);
+    void perchOn(const SceneObject& seat);
     void swimIn(const SceneObject& spot);
     void wakeFrom(Ref<SceneObject>& overlay, bool& hubFlag, bool& ownFlag);
     void takeBed(SceneObject& bed, bool& hubFlag, bool& ownFlag);
