@@ -194,6 +194,43 @@ TEST(Seats, AGuestLetGoLowOverASeatSitsOnItsTop) {
         }
 }
 
+// Let go over an end of the boat ride, a guest sits on the boat's seat with childFixes, not on the tip it
+// was let go over; a second one sits beside it, on its own side, and neither hides the other. Off, each
+// sits where it was let go, as the rules have it.
+TEST(Boat, AGuestLetGoOverEitherEndSitsOnItsSeat) {
+    for (const bool fixes : {true, false}) {
+        SCOPED_TRACE(fixes ? "childFixes on" : "childFixes off");
+        Harness h("RestaurantScene");
+        h->setSetting("childFixes", fixes ? "on" : "off");
+        h.advance(kHotelLoading);
+        walkTo(h, Place::Pool);
+        const Rect boat = *h.find("pirate").get<Collider>()->worldBounds();
+        SceneObject& seat = h.find("pirate/seat");
+        dropOn(h, "boy1", "pirate", boat.min.x + 0.3f);
+        h.advance(1.0);
+        SceneObject& boy = h.find("boy1");
+        ASSERT_EQ(boy.parent(), &seat);
+        ASSERT_TRUE(figure(h, "boy1", 1).activeSelf());
+        if (!fixes) {
+            EXPECT_LT(boy.localPosition().x, -1.0f) << "on the tip";
+            continue;
+        }
+        EXPECT_NEAR(boy.localPosition().x, 0.0f, 0.05f);
+        dropOn(h, "girl2", "pirate", boat.max.x - 0.3f);
+        h.advance(1.0);
+        SceneObject& girl = h.find("girl2");
+        ASSERT_EQ(girl.parent(), &seat);
+        EXPECT_NEAR(girl.localPosition().x - boy.localPosition().x, 1.0f, 0.05f) << "side by side, she on the right";
+        EXPECT_NEAR(girl.localPosition().x + boy.localPosition().x, 0.0f, 0.05f) << "about the seat's middle";
+        for (const SceneObject* rider : {&boy, &girl}) {
+            const Rect sitting = *rider->child(1).findChild("lap")->get<Image>()->worldBounds();
+            EXPECT_GT(sitting.centre().x, boat.min.x + 0.5f) << rider->name();
+            EXPECT_LT(sitting.centre().x, boat.max.x - 0.5f) << rider->name();
+        }
+        EXPECT_TRUE(h.errors().empty()) << h.errors().front();
+    }
+}
+
 TEST(Character, ThePianoBenchStartsItsMusicAndSparkles) {
     Harness h("RestaurantScene");
     h.advance(kHotelLoading);
