@@ -292,3 +292,41 @@ TEST(SwimRing, TwoGuestsInItAreBothSeen) {
     EXPECT_GT(std::abs(man.centre().x - woman.centre().x), man.size().x / 3);
     EXPECT_NEAR(man.min.y, woman.min.y, 0.01f) << "both down in the water";
 }
+
+// Four guests let go over the swim ring one after another each swim in a place of their own, side by side
+// inside the ring, and the children are drawn in front of the grown-ups, so that every face is seen.
+TEST(SwimRing, FourGuestsInItEachHaveAPlaceOfTheirOwn) {
+    Harness h("RestaurantScene");
+    h->setSetting("childFixes", "on");
+    h.advance(hotel::test::kHotelLoading);
+    walkTo(h, Place::Pool);
+    const std::vector<std::string> guests = {"boy1", "woman1", "girl1", "man1"};
+    for (const std::string& guest : guests) {
+        h.press("characterButton");
+        h.advance(0.4);
+        h.drag(guest, "swimmerImage", 0.2);
+        h.advance(1.5);
+        ASSERT_EQ(h.find(guest).parent()->name(), "ring") << guest;
+    }
+    const auto all = drawn(h);
+    const auto shown = [&](const std::string& guest) {
+        const auto at = std::find_if(all.begin(), all.end(), [&](const Drawn& d) { return d.sprite == guest + "_stand"; });
+        EXPECT_NE(at, all.end()) << guest;
+        return at;
+    };
+    const Rect ring = drawnOf(h, "swimmer").at(0).bounds;
+    for (std::size_t i = 0; i < guests.size(); ++i) {
+        const auto one = shown(guests[i]);
+        if (one == all.end()) continue;
+        EXPECT_GT(one->bounds.centre().x, ring.min.x + 0.3f) << guests[i];
+        EXPECT_LT(one->bounds.centre().x, ring.max.x - 0.3f) << guests[i];
+        for (std::size_t j = 0; j < i; ++j) {
+            const auto other = shown(guests[j]);
+            if (other == all.end()) continue;
+            EXPECT_GT(std::abs(one->bounds.centre().x - other->bounds.centre().x), 0.5f) << guests[i] << " and " << guests[j];
+        }
+    }
+    for (const char* child : {"boy1", "girl1"})
+        for (const char* grownUp : {"woman1", "man1"})
+            EXPECT_GT(shown(child) - all.begin(), shown(grownUp) - all.begin()) << child << " in front of " << grownUp;
+}

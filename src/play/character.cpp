@@ -70,8 +70,15 @@ struct Room {
 constexpr Room kBoat{1.0f, 1.0f};
 constexpr Room kRing{0.62f, 0.93f};
 
+float heightOf(const SceneObject& guest) {
+    const auto* box = guest.get<BoxCollider>();
+    const auto bounds = box ? box->worldBounds() : std::nullopt;
+    return bounds ? bounds->size().y : 0;
+}
+
 // Guests that share the boat's seat or the swim ring are side by side about its middle, evenly, in the order
-// they are along it, so that none hides another and none is left on the boat's tip.
+// they are along it, so that none hides another and none is left on the boat's tip; the children in front
+// of the grown-ups.
 void sideBySide(const SceneObject& seat, Room room) {
     std::vector<SceneObject*> guests = seat.childList();
     std::erase_if(guests, [](const SceneObject* o) { return !o->get<Character>(); });
@@ -81,6 +88,9 @@ void sideBySide(const SceneObject& seat, Room room) {
     const float apart = last > 0 ? std::min(room.apart, 2 * room.reach / last) : 0;
     for (std::size_t i = 0; i < guests.size(); ++i)
         guests[i]->setLocalPosition({(static_cast<float>(i) - last / 2) * apart, guests[i]->localPosition().y});
+    std::stable_sort(guests.begin(), guests.end(),
+                     [](const SceneObject* a, const SceneObject* b) { return heightOf(*a) > heightOf(*b) + 0.01f; });
+    for (SceneObject* guest : guests) guest->setLastSibling();
 }
 }  // namespace
 
@@ -367,23 +377,11 @@ void Character::perchOn(const SceneObject& seat) {
 void Character::swimIn(const SceneObject& spot) {
     showFigures(kUpright);
     body()->setType(BodyType::Static);
-    // Side by side when the ring already holds guests: the free place nearest the middle.
-    constexpr float kPlaces[] = {0.0f, -0.62f, 0.62f};
-    float across = 0;
-    for (float place : kPlaces) {
-        const auto taken = [&](const SceneObject* other) {
-            return other != &object() && std::abs(other->localPosition().x - place) < 0.2f;
-        };
-        const auto& inRing = spot.childList();
-        if (std::none_of(inRing.begin(), inRing.end(), taken)) {
-            across = place;
-            break;
-        }
-    }
     const auto* own = object().get<BoxCollider>();
     const auto bounds = own ? own->worldBounds() : std::nullopt;
     const float above = bounds ? bounds->min.y - spot.worldPosition().y : 0;
-    object().setWorldPosition({spot.worldPosition().x + across, object().worldPosition().y - above});
+    object().setWorldPosition(object().worldPosition() - Vec2{0, above});
+    sideBySide(spot, kRing);
 }
 
 // The home holds its guest in its slot, upright, as it held it at the start: the body stays dynamic but
