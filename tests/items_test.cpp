@@ -420,6 +420,31 @@ TEST(Items, AThingInAHandStaysInSightWhileTheGuestSits) {
         }
 }
 
+// The boy sits on the reception's bench, and a thing is let go above his hand: it falls through his body,
+// and out of it, before it reaches the hand below it. With childFixes the hand takes it; by the rules a
+// contact that ended first (with his body) leaves it lying on the bench beside the hand.
+TEST(Items, AThingLetGoAboveASeatedGuestsHandIsTaken) {
+    for (const char* thing : {"pencilImage", "suitcaseImage"})
+        for (const float above : {0.5f, 2.0f})
+            for (const bool fixes : {true, false}) {
+                SCOPED_TRACE(std::string(thing) + " let go " + std::to_string(above) + " above" +
+                             (fixes ? "" : ", childFixes off"));
+                Harness h("RestaurantScene");
+                h->setSetting("childFixes", fixes ? "on" : "off");
+                h.advance(kHotelLoading);
+                placeCharacter(h, "boy1", -6.0f);
+                h.dragTo("boy1", toReference(topOf(h, "benchCollider") + Vec2{-1.0f, 1.9f}), 0.3);
+                h.advance(1.5);
+                ASSERT_TRUE(h.find("boy1").child(1).activeSelf()) << "seated on the bench";
+                SceneObject& hand = partOf(h, "boy1", "hand");
+                carry(h, thing, hand.worldPosition() + Vec2{0, above});
+                h.advance(2.0);
+                EXPECT_EQ(h.find(thing).parent() == &hand, fixes);
+                EXPECT_EQ(hand.tag(), fixes ? "handfull" : "hand");
+                EXPECT_TRUE(h.errors().empty()) << h.errors().front();
+            }
+}
+
 // A suitcase in a girl's hand: its picture is tall and mostly clear above the case, and lies over her
 // chest. With childFixes a finger there takes the girl (and the case goes along in her hand), while the
 // case itself still takes the finger; off, the clear top of the picture takes it, as the rules have it.

@@ -284,15 +284,22 @@ void ApplicatorListener::onContactStay(const Contact& contact) {
     SceneObject& touched = *contact.other;
     for (const HoldRow& row : rows) {
         const bool item = row.name.empty() ? tagged(row.tag) : named(row.name);
-        const bool released = object().layer() == kReleasedLayer || (row.plate && servedAfterAll());
+        const bool released = object().layer() == kReleasedLayer || takenAfterAll(touched);
         if (item && released && touched.compareTag(row.plate ? "plate" : "hand")) hold(touched, row);
     }
 }
 
-// Food let go above a plate often meets something else first (the shelf's edge, the food beside it) and
-// by the rules is then no longer taken. With childFixes, food that comes to rest on a plate at any time
-// after it was let go is served.
-bool ApplicatorListener::servedAfterAll() const { return letGo_ && childFixes(); }
+// Food let go above a plate often meets something else first (the shelf's edge, the food beside it), and a
+// thing let go above a seated guest's hand falls out of the guest's body before it reaches the hand: by the
+// rules either is then no longer taken. With childFixes, what rests on a plate or in a hand at any time
+// after it was let go is taken, though not by a hand that a finger carries past it (the guest would pick
+// up whatever lies about on its way).
+bool ApplicatorListener::takenAfterAll(const SceneObject& holder) const {
+    if (!letGo_ || !childFixes()) return false;
+    for (const SceneObject* o = &holder; o; o = o->parent())
+        if (const auto* guest = o->get<Character>()) return !guest->underFinger();
+    return true;
+}
 
 void ApplicatorListener::onContactEnd(const Contact& contact) {
     object().setLayer(kCarriedLayer);

@@ -81,7 +81,7 @@ private:
     void playInstrument(SceneObject& character, std::size_t figure, Sequence (*giveBack)(Ref<ApplicatorListener>));
     void giveBack(std::size_t figure);
     void hold(SceneObject& holder, const HoldRow& row);
-    bool servedAfterAll() const;
+    bool takenAfterAll(const SceneObject& holder) const;
     SceneObject* touchingOne(bool (*which)(const SceneObject&)) const;
     void actOnLetGo();
     void hangTowel(const SceneObject& holder);
