@@ -8,6 +8,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "play/character.h"
@@ -24,6 +25,7 @@ struct Drawn {
     std::string sprite;
     std::string path;
     Rect bounds;
+    const SceneObject* object = nullptr;
 };
 
 std::string pathOf(const SceneObject& o) {
@@ -36,7 +38,7 @@ void collect(const SceneObject& o, std::vector<Drawn>& out) {
     for (auto& c : o.components()) {
         const auto* image = dynamic_cast<const Image*>(c.get());
         if (!image || !image->live() || image->alpha() <= 0.0f || image->sprite().empty()) continue;
-        out.push_back({image->sprite().id, pathOf(o), image->worldBounds().value_or(Rect{})});
+        out.push_back({image->sprite().id, pathOf(o), image->worldBounds().value_or(Rect{}), &o});
     }
     for (const auto* child : o.childList()) collect(*child, out);
 }
@@ -329,4 +331,37 @@ TEST(SwimRing, FourGuestsInItEachHaveAPlaceOfTheirOwn) {
     for (const char* child : {"boy1", "girl1"})
         for (const char* grownUp : {"woman1", "man1"})
             EXPECT_GT(shown(child) - all.begin(), shown(grownUp) - all.begin()) << child << " in front of " << grownUp;
+}
+
+// A grown-up and a child let go anywhere along the floor of the reception and the cafe stand there with
+// their faces in sight: no control of the place is drawn over them.
+TEST(Controls, NoneIsDrawnOverTheFaceOfAGuestStandingOnTheFloor) {
+    for (const Place place : {Place::Reception, Place::Cafe})
+        for (const std::string guest : {"man1", "boy1"}) {
+            Harness h("RestaurantScene");
+            h.advance(hotel::test::kHotelLoading);
+            walkTo(h, place);
+            h.press("characterButton");
+            h.advance(0.6);
+            SceneObject& who = h.find(guest);
+            int stood = 0;
+            for (float x = -8.5f; x <= 8.5f; x += 0.5f) {
+                h.dragTo(guest, toReference({x, -1.5f}), 0.2);
+                h.advance(1.2);
+                if (who.parent()->name() != "dropLayer" || !who.child(0).activeSelf()) continue;  // on a seat
+                ++stood;
+                const auto all = drawn(h);
+                const auto body = std::find_if(all.begin(), all.end(), [&](const Drawn& d) { return d.sprite == guest + "_stand"; });
+                ASSERT_NE(body, all.end()) << guest;
+                const Rect b = body->bounds;
+                const Rect face{{b.min.x + 0.2f * b.size().x, b.max.y - 0.4f * b.size().y}, {b.max.x - 0.2f * b.size().x, b.max.y}};
+                for (auto over = body + 1; over != all.end(); ++over) {
+                    if (!over->object || !over->object->get<Button>() || who.isAncestorOf(*over->object)) continue;
+                    const Rect& c = over->bounds;
+                    const bool covers = c.min.x < face.max.x && c.max.x > face.min.x && c.min.y < face.max.y && c.max.y > face.min.y;
+                    EXPECT_FALSE(covers) << over->path << " over the face of " << guest << " at x " << x;
+                }
+            }
+            EXPECT_GE(stood, 4) << guest;
+        }
 }
