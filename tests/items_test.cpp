@@ -938,4 +938,35 @@ TEST(Instruments, AGuestCarriedPastTheShelfTakesNoneUp) {
     }
 }
 
+// Room 3 as a child plays it: a guest carried from the sofa past the music shelf to the floor by the shower,
+// the violin brought to it, and the guest carried onto the stage while it plays. The violin's tune is heard
+// once with childFixes. Off, the guest also took up the violin it brushed on the shelf, as the rules have
+// it, and the tune was heard twice, the first time before the violin was brought.
+TEST(Instruments, ATuneIsHeardOnceWhenItsPlayerIsCarriedOntoTheStage) {
+    for (const bool fixes : {true, false}) {
+        SCOPED_TRACE(fixes ? "childFixes on" : "childFixes off");
+        Harness h("RestaurantScene");
+        h->setSetting("childFixes", fixes ? "on" : "off");
+        h.advance(kHotelLoading);
+        walkTo(h, Place::Room3);
+        placeCharacter(h, "woman1", 5.0f, -0.5f);  // over the sofa
+        h.dragTo("woman1", toReference({-8.0f, -1.5f}), 0.3);
+        h.advance(4.5);  // what she took up on the way is played out
+        const double brought = h->time();
+        h.dragTo("panel6/dropLayer/violin", toReference(h.find("woman1").worldPosition()), 0.12);
+        h.advance(0.4);
+        h.dragTo("woman1", toReference(topOf(h, "stage") + Vec2{0, 2.0f}), 0.15);
+        h.advance(1.6);
+        ASSERT_EQ(h.find("woman1").parent()->name(), "stage");
+        EXPECT_TRUE(h.find("woman1").child(8).activeSelf()) << "she plays on, on the stage";
+        const auto tunes = [&](double since) {
+            const auto fx = h.effects(since);
+            return std::count(fx.begin(), fx.end(), "violin_tune");
+        };
+        EXPECT_EQ(tunes(brought), 1);
+        EXPECT_EQ(tunes(-1), fixes ? 1 : 2);
+        EXPECT_TRUE(h.errors().empty()) << h.errors().front();
+    }
+}
+
 }  // namespace
