@@ -1,10 +1,7 @@
 // The window loop in a real X11 window (Xvfb when no display is set) with the renderer this machine gets:
-// an idle second of the menu against a second of nothing but SDL_WaitEventTimeout (ratio idle_frame); a
-// second of the reception with its swinging lamp against a bare SDL loop that recomposes only the lamp's
-// rectangle, the lamp turned anew each frame, and presents only that rectangle (ratio busy_frame); and, in
-// an offscreen window, the peak memory of a tour of every place.
-#include <time.h>
-
+// a second of the reception with its swinging lamp against a bare SDL loop that recomposes only the lamp's
+// rectangle, the lamp turned anew each frame, and presents only that rectangle (ratio busy_frame; each side
+// the CPU of the thread that runs it); and, in an offscreen window, the peak memory of a tour of every place.
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -14,25 +11,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/engine_setup.h"
 #include "app/window_loop.h"
-#include "app/window_play.h"
-#include "platform/core/assets.h"
-#include "platform/core/engine.h"
-#include "platform/render/game_window.h"
-#include "platform/render/renderer.h"
-#include "platform/services/log.h"
+#include "bench_window.h"
 #include "ratio.h"
-#include "x_display.h"
+#include "thread_cpu.h"
 
 namespace hotel::bench {
 namespace {
-
-double cpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 long statusKb(const char* field) {
     std::ifstream in("/proc/self/status");
@@ -40,46 +25,6 @@ long statusKb(const char* field) {
     while (std::getline(in, line))
         if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
     return 0;
-}
-
-// A window of the renderer the game would pick here, with the game's engine and pictures: on a real X11
-// display, or offscreen.
-struct Window {
-    std::unique_ptr<SdlVideo> video;
-    std::unique_ptr<GameWindow> window;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<Renderer> renderer;
-    std::string why;
-
-    explicit Window(const char* scene, bool real = false) {
-        if (!real) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        else if (!useXDisplay(why)) return;
-        video = std::make_unique<SdlVideo>();
-        if (!video->ok() || !(window = GameWindow::open("bench", false, why))) {
-            why += SDL_GetError();
-            return;
-        }
-        SetupOptions o;
-        o.echoLog = false;
-        o.seed = 1;
-        engine = makeEngine(EngineKind::Window, o);
-        renderer = std::make_unique<Renderer>(window->renderer(), engine->assets(), engine->log(), gamePictureSources());
-        setUpWindowRenderer(*renderer, *window, *engine);
-        if (!engine->loadSceneNow(scene).empty()) {
-            why = std::string("scene ") + scene + " could not be loaded";
-            window.reset();
-        }
-    }
-    bool ok() const { return window != nullptr; }
-};
-
-// Until nothing more is drawn, or `quarters` quarter seconds (a place with a swinging lamp never rests).
-void settle(WindowLoop& loop, int quarters = 40) {
-    for (int i = 0; i < quarters; ++i) {
-        const std::uint64_t drawn = loop.counts().drawn;
-        loop.run(0.25);
-        if (i > 0 && loop.counts().drawn == drawn) break;
-    }
 }
 
 // Until the place moves as it will for ever (its swinging lamp has met every angle of its swing): a
@@ -94,48 +39,6 @@ void settleMoving(WindowLoop& loop, const Renderer& renderer, int atLeast, int a
         if (second + 1 >= atLeast && made() == before && renderer.pictures().pending() == 0) return;
     }
 }
-
-// One second of waiting for events that never come, as the loop does at its cheapest.
-double waitingSecond() {
-    const double before = cpuSeconds();
-    const std::uint64_t end = SDL_GetTicks64() + 1000;
-    SDL_Event e;
-    for (std::uint64_t now = SDL_GetTicks64(); now < end; now = SDL_GetTicks64())
-        SDL_WaitEventTimeout(&e, static_cast<int>(end - now));
-    return cpuSeconds() - before;
-}
-
-void BM_IdleFrame(benchmark::State& state) {
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    Window w("main", true);
-    SDL_ResetHint(SDL_HINT_RENDER_VSYNC);
-    if (!w.ok()) {
-        state.SkipWithError(("no X11 window: " + w.why).c_str());
-        return;
-    }
-    WindowLoop loop(*w.window, *w.engine, *w.renderer);
-    settle(loop);
-    double looped = 0, waited = 0;
-    std::uint64_t drawnWhileIdle = 0;
-    for (auto _ : state) {
-        const std::uint64_t drawn = loop.counts().drawn;
-        const double before = cpuSeconds();
-        loop.run(1.0);
-        looped += cpuSeconds() - before;
-        drawnWhileIdle += loop.counts().drawn - drawn;
-        waited += waitingSecond();
-    }
-    const double seconds = static_cast<double>(state.iterations());
-    const double ratio = waited > 0 ? looped / waited : 0;
-    state.counters["ratio"] = ratio;
-    state.counters["core_share"] = looped / seconds;
-    state.counters["drawn"] = static_cast<double>(drawnWhileIdle);
-    char note[128];
-    std::snprintf(note, sizeof note, "idle: %.2f %% of a core, waiting alone %.2f %%, %llu frames drawn",
-                  100 * looped / seconds, 100 * waited / seconds, static_cast<unsigned long long>(drawnWhileIdle));
-    reportRatio("idle_frame", ratio, note);
-}
-BENCHMARK(BM_IdleFrame)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The bare side of a busy frame: what a program that knows what moves would do. Each frame it recomposes,
 // clipped to the rectangle the turned copies (the lamp) covered in the frame before and cover now, the
@@ -192,14 +95,16 @@ void BM_BusyFrame(benchmark::State& state) {
     }
     WindowLoop loop(*w.window, *w.engine, *w.renderer);
     settleMoving(loop, *w.renderer, 6, 30);  // the loading card, then the reception with its lamp swinging
-    double ours = 0, bare = 0;
+    double ours = 0, bare = 0, beside = 0;
     std::uint64_t drawn = 0;
     for (auto _ : state) {
         // One second of ours...
         const std::uint64_t before = loop.counts().drawn;
-        const double t0 = cpuSeconds();
+        const OtherThreads others;
+        const double t0 = threadCpuSeconds();
         loop.run(1.0);
-        ours += cpuSeconds() - t0;
+        ours += threadCpuSeconds() - t0;
+        beside += others.secondsSince();
         const std::uint64_t n = loop.counts().drawn - before;
         drawn += n;
         // ...a second of its frames recorded, as the loop draws them...
@@ -210,7 +115,7 @@ void BM_BusyFrame(benchmark::State& state) {
         if (frames.size() < 2 || n == 0) continue;
         // ...and as many frames of the bare loop at the same pace.
         const double period = 1.0 / static_cast<double>(n);
-        const double t1 = cpuSeconds();
+        const double t1 = threadCpuSeconds();
         for (std::uint64_t i = 0; i < n; ++i) {
             const std::uint64_t start = SDL_GetPerformanceCounter();
             const auto& now = frames[1 + i % (frames.size() - 1)];
@@ -223,15 +128,15 @@ void BM_BusyFrame(benchmark::State& state) {
                                                                static_cast<double>(SDL_GetPerformanceFrequency());
             if (left > 0) SDL_Delay(static_cast<std::uint32_t>(left * 1000 + 0.999));
         }
-        bare += cpuSeconds() - t1;
+        bare += threadCpuSeconds() - t1;
     }
     const double seconds = static_cast<double>(state.iterations());
     const double ratio = bare > 0 ? ours / bare : 0;
     state.counters["ratio"] = ratio;
     state.counters["fps"] = static_cast<double>(drawn) / seconds;
-    char note[160];
-    std::snprintf(note, sizeof note, "%.1f %% of a core at %.0f frames a second, bare SDL %.1f %%", 100 * ours / seconds,
-                  static_cast<double>(drawn) / seconds, 100 * bare / seconds);
+    char note[200];
+    std::snprintf(note, sizeof note, "loop %.1f %% of a core at %.0f frames a second, bare SDL %.1f %%; the game's other threads %.1f %%",
+                  100 * ours / seconds, static_cast<double>(drawn) / seconds, 100 * bare / seconds, 100 * beside / seconds);
     reportRatio("busy_frame", ratio, note);
 }
 BENCHMARK(BM_BusyFrame)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
