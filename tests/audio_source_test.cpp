@@ -354,8 +354,10 @@ TEST(AudioStream, TheMenusMusicIsStreamedFromItsFile) {
     EXPECT_TRUE(al->playing);
     EXPECT_FALSE(al->looping);
     EXPECT_TRUE(background.isPlaying());
-    // The window wakes once a part is played through, not before: a wake with nothing to refill is waste.
-    const double due = h->workDueIn();
+    // A sleeping window refills its parts once all but the last are played through, not before: a wake
+    // with nothing to refill is waste. That needs no frame of the game.
+    EXPECT_EQ(h->workDueIn(), Engine::kNoWork);
+    const double due = h->choreDueIn();
     EXPECT_GT(due, 0.0);
-    EXPECT_LE(due, ClipStream::kBufferSeconds + 0.05);
+    EXPECT_LE(due, (ClipStream::kBuffers - 1) * ClipStream::kBufferSeconds + 0.05);
 }

@@ -531,7 +531,7 @@ TEST(AudioStream, OnlyLongClipsAreStreamedAndAVoiceLoopsThemWithoutAlsLooping) {
     EXPECT_FALSE(voice.alState()->looping) << "AL would loop the queue of parts, not the clip";
     const auto due = rig.device.streamsDueIn();
     ASSERT_TRUE(due);
-    EXPECT_LE(*due, ClipStream::kBufferSeconds);
+    EXPECT_LE(*due, (ClipStream::kBuffers - 1) * ClipStream::kBufferSeconds) << "all parts but the last";
     voice.stop();
     EXPECT_FALSE(voice.alState()->playing);
     EXPECT_FALSE(rig.device.streamsDueIn()) << "nothing to feed once stopped";

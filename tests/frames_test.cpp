@@ -306,9 +306,9 @@ TEST(WindowPace, EachFrameOfTheReceptionsSwingingLampShowsAStepOfItsOwn) {
     EXPECT_LE(framesDrawn, stepsTaken + 1) << stepsTaken << " steps";
 }
 
-// The menu at rest with its music playing from its file: the loop wakes to refill a part as each ends
-// (twice a second), not on every frame until it does.
-TEST(WindowPace, TheMenuAtRestSleepsBetweenTheMusicsParts) {
+// The menu at rest with its music playing from its file: the loop wakes to refill the music's parts
+// (about once a second) and steps no frame of the game for it; the music plays on.
+TEST(WindowPace, TheMenuAtRestRefillsItsMusicWithoutAFrameOfTheGame) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SdlVideo video;
@@ -321,9 +321,12 @@ TEST(WindowPace, TheMenuAtRestSleepsBetweenTheMusicsParts) {
     WindowLoop loop(*window, h.engine(), renderer);
     loop.run(6.0);  // the loading bar, then the menu at rest
     const LoopCounts before = loop.counts();
-    loop.run(2.0);
+    loop.run(3.0);  // twice what the music's parts hold
     EXPECT_EQ(loop.counts().drawn, before.drawn);
-    EXPECT_LE(loop.counts().steps - before.steps, 20u) << "about two wakes a second for the music";
+    EXPECT_LE(loop.counts().steps - before.steps, 1u) << "the music's parts are refilled between frames";
+    const auto al = h.find("Background").get<AudioSource>()->alState();
+    ASSERT_TRUE(al);
+    EXPECT_TRUE(al->playing) << "its parts were refilled as they were played through";
 }
 
 TEST_F(WindowLoopTest, ATimerDueWhileAsleepFiresOnTime) {

@@ -62,12 +62,32 @@ bool WindowLoop::handle(const WindowInput& in) {
     return true;
 }
 
-std::uint32_t WindowLoop::sleepMs(std::uint64_t now, std::uint64_t end) const {
+std::uint32_t WindowLoop::sleepMs(std::uint64_t now, std::uint64_t end, double slept) const {
     double ms = kLongestSleepMs;
-    if (dueIn_ < Engine::kNoWork) ms = std::min(ms, std::ceil(dueIn_ * 1000));
+    if (dueIn_ < Engine::kNoWork) ms = std::min(ms, std::ceil((dueIn_ - slept) * 1000));
+    if (const double chore = engine_.choreDueIn(); chore < Engine::kNoWork) ms = std::min(ms, std::ceil(chore * 1000));
     if (auto wake = renderer_.wakeInMs()) ms = std::min(ms, static_cast<double>(*wake));
     if (end != 0) ms = std::min(ms, std::ceil(seconds(end > now ? end - now : 0) * 1000));
     return static_cast<std::uint32_t>(std::max(ms, 0.0));
+}
+
+void WindowLoop::rest(std::uint64_t end, double& slept, PixelSize windowSize, PixelSize pixels, WindowInput& in) {
+    SDL_Event e;
+    for (;;) {
+        const std::uint64_t before = SDL_GetPerformanceCounter();
+        const bool woken = SDL_WaitEventTimeout(&e, static_cast<int>(sleepMs(before, end, slept))) != 0;
+        const std::uint64_t now = SDL_GetPerformanceCounter();
+        slept += seconds(now - before);
+        ++counts_.sleeps;
+        if (woken) {
+            take(e, windowSize, pixels, in);
+            return;
+        }
+        if (slept >= dueIn_ || renderer_.wakeInMs() || (end != 0 && now >= end)) return;
+        // Woken by the clock alone before the game has work: what needs no frame (the music's next part)
+        // is done, and the loop sleeps on. The step that ends the rest covers its time.
+        engine_.doChores();
+    }
 }
 
 void WindowLoop::play(const Script& script, double seconds) {
@@ -136,7 +156,7 @@ void WindowLoop::run(std::optional<double> runFor) {
             if (end != 0) {
                 const std::uint64_t now = SDL_GetPerformanceCounter();
                 if (now >= end) break;
-                if (SDL_WaitEventTimeout(&e, static_cast<int>(sleepMs(now, end))))
+                if (SDL_WaitEventTimeout(&e, static_cast<int>(sleepMs(now, end, 0))))
                     take(e, windowSize, pixels, in);
             } else if (SDL_WaitEvent(&e)) {
                 take(e, windowSize, pixels, in);
@@ -145,11 +165,7 @@ void WindowLoop::run(std::optional<double> runFor) {
             last = SDL_GetPerformanceCounter();
             slept = 0;
         } else if (!busy_ && !dirty_ && engine_.changes() == drawnAt_ && (dueIn_ = dueIn()) > 0) {
-            const std::uint64_t before = SDL_GetPerformanceCounter();
-            if (SDL_WaitEventTimeout(&e, static_cast<int>(sleepMs(before, end))))
-                take(e, windowSize, pixels, in);
-            slept += seconds(SDL_GetPerformanceCounter() - before);
-            ++counts_.sleeps;
+            rest(end, slept, windowSize, pixels, in);
         }
         while (SDL_PollEvent(&e)) take(e, windowSize, pixels, in);
         if (!handle(in)) break;

@@ -53,7 +53,11 @@ public:
 private:
     void take(const SDL_Event& e, PixelSize windowSize, PixelSize pixels, WindowInput& in);
     bool handle(const WindowInput& in);  // false: quit
-    std::uint32_t sleepMs(std::uint64_t now, std::uint64_t end) const;
+    // How long to sleep, `slept` seconds into a rest: until the game's next work or a chore is due.
+    std::uint32_t sleepMs(std::uint64_t now, std::uint64_t end, double slept) const;
+    // Sleeps until input, the game's next work, a picture to take in or `end`, doing the chores that fall
+    // due meanwhile; adds the seconds slept to `slept`.
+    void rest(std::uint64_t end, double& slept, PixelSize windowSize, PixelSize pixels, WindowInput& in);
     void draw();
     // The pace while something moves.
     double framePeriod() const;

@@ -31,6 +31,7 @@ bool WindowLoop::frame() {
     const double since = secondsOf(now - lastStep_);
     // Idle: nothing to draw and nothing due yet. The step that ends the wait covers it.
     if (!busy_ && !dirty_ && engine_.changes() == drawnAt_ && (dueIn_ = dueIn()) > since) {
+        if (engine_.choreDueIn() <= 0) engine_.doChores();
         ++counts_.sleeps;
         return true;
     }

@@ -38,9 +38,9 @@ const Clip* AudioModule::clip(const std::string& id, const std::string& requeste
 
 void AudioModule::afterSequences(float) { device_.feedStreams(); }
 
-double AudioModule::workDueIn() const {
-    // Just after the part playing is played through, when it can be refilled: the parts queued behind it
-    // play meanwhile. A mixer's period later, so that the part is counted as played by then.
+double AudioModule::choreDueIn() const {
+    // Once the parts are played through but the last, when they can be refilled: the last plays
+    // meanwhile. A mixer's period later, so that they are counted as played by then.
     constexpr double kMixerPeriod = 0.02;
     const auto due = device_.streamsDueIn();
     return due ? *due + kMixerPeriod : std::numeric_limits<double>::infinity();

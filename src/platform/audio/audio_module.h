@@ -31,9 +31,10 @@ public:
     const Clip* clip(const std::string& id, const std::string& requester);
     // For a request that cannot be heard: it still goes into the record.
     void recordUnheard(const std::string& clip, const std::string& source);
-    // Streamed music is fed every frame, and asks for a frame before its queue runs dry.
+    // Streamed music is fed every frame, and between frames before its queue runs dry.
     void afterSequences(float dt) override;
-    double workDueIn() const override;
+    double choreDueIn() const override;
+    void doChores() override { device_.feedStreams(); }
 
     // Writes `text` to the log the first time `key` is seen.
     void reportOnce(const std::string& key, const std::string& text, LogLevel level = LogLevel::Error);

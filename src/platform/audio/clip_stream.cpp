@@ -74,7 +74,9 @@ void ClipStream::feed(AlSource& source, bool looping, bool paused) {
 std::optional<double> ClipStream::dueIn(const AlSource& source) const {
     if (!running_) return std::nullopt;
     const double rate = file_.layout().sampleRate;
-    const double left = static_cast<double>(partFrames_) - source.sampleOffset();
+    // The offset counts from the start of the first part queued.
+    const int before = std::max(source.queued() - 1, 1);
+    const double left = static_cast<double>(partFrames_) * before - source.sampleOffset();
     return std::max(left, 0.0) / rate;
 }
 

@@ -28,8 +28,8 @@ public:
     // Refills the buffers played through and queues them again, and plays on after a frame so late that the
     // queue ran dry. Looping, the clip goes on from its start as it ends; otherwise it ends with its last frame.
     void feed(AlSource& source, bool looping, bool paused);
-    // Seconds of sound until the buffer playing now is played through (a feed is due then); nothing once
-    // the stream is stopped or ended.
+    // Seconds of sound until every part queued but the last is played through: a feed refills them
+    // together then, while the last plays. Nothing once the stream is stopped or ended.
     std::optional<double> dueIn(const AlSource& source) const;
     bool running() const { return running_; }
 

@@ -213,6 +213,16 @@ double Engine::workDueIn() const {
     return std::max(due, 0.0);
 }
 
+double Engine::choreDueIn() const {
+    double due = kNoWork;
+    for (auto& m : modules_) due = std::min(due, m->choreDueIn());
+    return std::max(due, 0.0);
+}
+
+void Engine::doChores() {
+    for (auto& m : modules_) m->doChores();
+}
+
 void Engine::runPosted() {
     std::vector<Owned<EngineCall>> calls;
     {

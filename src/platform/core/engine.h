@@ -96,6 +96,9 @@ public:
     // bring any.
     static constexpr double kNoWork = std::numeric_limits<double>::infinity();
     double workDueIn() const;
+    // Seconds until the modules have work that needs no frame (EngineModule::choreDueIn), and doing it.
+    double choreDueIn() const;
+    void doChores();
 
     // Scenes.
     // Loads at once (start of a run, tests); on failure returns the problems and changes nothing.

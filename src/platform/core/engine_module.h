@@ -26,6 +26,10 @@ public:
     // Game seconds until this module has work for a frame: 0 while it is busy every frame (bodies
     // awake, animations playing, particles alive); infinity when it waits for something else.
     virtual double workDueIn() const { return std::numeric_limits<double>::infinity(); }
+    // Work that needs no frame of the game (the music's next part), done by a sleeping window as it falls
+    // due: seconds until it does, and doing it. A frame does it anyway.
+    virtual double choreDueIn() const { return std::numeric_limits<double>::infinity(); }
+    virtual void doChores() {}
 };
 
 }  // namespace hotel
