@@ -1,5 +1,6 @@
 // Drawing figures: a frame of 500 sprites through our renderer against raw SDL_RenderCopy of the same
-// textures and rectangles, and the time to rasterise all of the game's SVG art or read it from the cache.
+// copies (textures, rectangles, tint, blending and filtering), and the time to rasterise all of the game's
+// SVG art or read it from the cache.
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -10,7 +11,7 @@
 #include "app/paths.h"
 #include "platform/core/assets.h"
 #include "platform/core/engine.h"
-#include "platform/render/draw_geometry.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/offscreen.h"
 #include "platform/render/pixel_file.h"
 #include "platform/render/raster.h"
@@ -41,28 +42,33 @@ std::unique_ptr<Engine> spriteScene() {
     return engine;
 }
 
-struct RawCopy {
-    SDL_Texture* texture;
-    SDL_Rect src;
-    SDL_FRect dst;
-};
-
-// The same textures and rectangles our renderer draws, collected once so the raw loop does nothing else.
-std::vector<RawCopy> rawCopies(Engine& engine, Renderer& renderer) {
-    std::vector<RawCopy> out;
-    const Affine toScreen = worldToScreen(engine.camera(), engine.viewport());
-    for (auto* root : engine.roots()) {
-        auto* img = root->get<Image>();
-        const Picture* pic = renderer.pictures().get(img->sprite());
-        out.push_back({pic->texture, pic->src, place(toScreen * root->worldMatrix(), img->localRect()).dst});
-    }
-    return out;
+// The copies our renderer makes of a frame, with the state it gives each (tint, blending, filtering),
+// recorded once so that the raw loop does nothing else. Each texture's state as the last copy left it
+// would draw the scaled pictures unlike ours (nearest, not linear).
+std::vector<DrawnCopy> rawCopies(Engine& engine, Renderer& renderer) {
+    std::vector<std::vector<DrawnCopy>> frames;
+    renderer.recordFrames(&frames);
+    renderer.draw(engine);
+    renderer.recordFrames(nullptr);
+    return frames.empty() ? std::vector<DrawnCopy>{} : frames.back();
 }
 
-void drawRaw(SDL_Renderer& sdl, const std::vector<RawCopy>& copies) {
+void drawRaw(SDL_Renderer& sdl, const std::vector<DrawnCopy>& copies) {
     SDL_SetRenderDrawColor(&sdl, 0, 0, 0, 255);
     SDL_RenderClear(&sdl);
-    for (auto& c : copies) SDL_RenderCopyF(&sdl, c.texture, &c.src, &c.dst);
+    for (const DrawnCopy& c : copies) {
+        if (!c.texture) {
+            SDL_SetRenderDrawBlendMode(&sdl, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(&sdl, c.color.r, c.color.g, c.color.b, c.color.a);
+            SDL_RenderFillRectF(&sdl, &c.dst);
+            continue;
+        }
+        SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(c.texture, c.color.a);
+        SDL_SetTextureBlendMode(c.texture, c.blend);
+        SDL_SetTextureScaleMode(c.texture, c.scale);
+        SDL_RenderCopyExF(&sdl, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst, c.angle, nullptr, c.flip);
+    }
 }
 
 void BM_Draw500SpritesRenderer(benchmark::State& state) {
