@@ -18,6 +18,7 @@
 #include "platform/services/log.h"
 #include "platform/ui/image.h"
 #include "ratio.h"
+#include "raw_copy.h"
 
 namespace hotel::bench {
 namespace {
@@ -56,19 +57,7 @@ std::vector<DrawnCopy> rawCopies(Engine& engine, Renderer& renderer) {
 void drawRaw(SDL_Renderer& sdl, const std::vector<DrawnCopy>& copies) {
     SDL_SetRenderDrawColor(&sdl, 0, 0, 0, 255);
     SDL_RenderClear(&sdl);
-    for (const DrawnCopy& c : copies) {
-        if (!c.texture) {
-            SDL_SetRenderDrawBlendMode(&sdl, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(&sdl, c.color.r, c.color.g, c.color.b, c.color.a);
-            SDL_RenderFillRectF(&sdl, &c.dst);
-            continue;
-        }
-        SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
-        SDL_SetTextureAlphaMod(c.texture, c.color.a);
-        SDL_SetTextureBlendMode(c.texture, c.blend);
-        SDL_SetTextureScaleMode(c.texture, c.scale);
-        SDL_RenderCopyExF(&sdl, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst, c.angle, nullptr, c.flip);
-    }
+    for (const DrawnCopy& c : copies) copyRaw(sdl, c);
 }
 
 void BM_Draw500SpritesRenderer(benchmark::State& state) {

@@ -14,6 +14,7 @@
 #include "app/window_loop.h"
 #include "bench_window.h"
 #include "ratio.h"
+#include "raw_copy.h"
 #include "thread_cpu.h"
 
 namespace hotel::bench {
@@ -65,18 +66,7 @@ void recompose(SDL_Window& window, SDL_Renderer& sdl, const std::vector<DrawnCop
     for (const DrawnCopy& c : frame) {
         const SDL_Rect reach{static_cast<int>(c.dst.x) - static_cast<int>(c.dst.h), static_cast<int>(c.dst.y) - static_cast<int>(c.dst.w),
                              static_cast<int>(c.dst.w + 2 * c.dst.h) + 2, static_cast<int>(c.dst.h + 2 * c.dst.w) + 2};
-        if (!SDL_HasIntersection(&reach, &area)) continue;
-        if (!c.texture) {
-            SDL_SetRenderDrawBlendMode(&sdl, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(&sdl, c.color.r, c.color.g, c.color.b, c.color.a);
-            SDL_RenderFillRectF(&sdl, &c.dst);
-            continue;
-        }
-        SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
-        SDL_SetTextureAlphaMod(c.texture, c.color.a);
-        SDL_SetTextureBlendMode(c.texture, c.blend);
-        SDL_SetTextureScaleMode(c.texture, c.scale);
-        SDL_RenderCopyExF(&sdl, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst, c.angle, nullptr, c.flip);
+        if (SDL_HasIntersection(&reach, &area)) copyRaw(sdl, c);
     }
     SDL_RenderFlush(&sdl);
     SDL_RenderSetClipRect(&sdl, nullptr);

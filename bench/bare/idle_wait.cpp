@@ -11,6 +11,8 @@
 
 #include <SDL.h>
 
+#include "bare_window.h"
+
 namespace {
 double threadCpuSeconds() {
     timespec t{};
@@ -22,22 +24,9 @@ double threadCpuSeconds() {
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-    SDL_Rect usable{0, 0, 1440, 720};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    int w = 1440, h = 720;
-    if (usable.w < w || usable.h < h) {
-        h = std::max(1, std::min(usable.h, usable.w / 2));
-        w = h * 2;
-    }
-    SDL_Window* window = SDL_CreateWindow("idle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) return 1;
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) return 1;
-    SDL_SetRenderDrawColor(renderer, 250, 220, 160, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    if (!openBareWindow("idle", window, renderer)) return 1;
     SDL_Event e;
     auto waitUntil = [&e](std::uint64_t end) {
         for (std::uint64_t now = SDL_GetTicks64(); now < end; now = SDL_GetTicks64())
