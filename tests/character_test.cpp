@@ -194,6 +194,25 @@ TEST(Seats, AGuestLetGoLowOverASeatSitsOnItsTop) {
         }
 }
 
+// The toilet is a seat for one: a second guest let go over it while the first sits there is not put into
+// the first one's place (with childFixes); it meets the one sitting there, as the rules have it.
+TEST(Seats, ASecondGuestLetGoOverATakenToiletIsNotPutInTheFirstOnesPlace) {
+    Harness h("RestaurantScene");
+    h->setSetting("childFixes", "on");
+    h.advance(kHotelLoading);
+    walkTo(h, Place::Room2);
+    for (const char* guest : {"boy2", "man1"}) {
+        h.press("characterButton");
+        h.advance(0.4);
+        h.drag(guest, "comode", 0.3);
+        h.advance(1.5);
+    }
+    const float seat = h.find("comode").get<Collider>()->worldBounds()->centre().x;
+    EXPECT_NEAR(h.find("boy2").worldPosition().x, seat, 0.05f) << "the first sits on it";
+    EXPECT_GT(std::abs(h.find("man1").worldPosition().x - seat), 0.5f) << "the second is not put in the same place";
+    EXPECT_TRUE(h.errors().empty()) << h.errors().front();
+}
+
 // Let go over an end of the boat ride, a guest sits on the boat's seat with childFixes, not on the tip it
 // was let go over; a second one sits beside it, on its own side, and neither hides the other. Off, each
 // sits where it was let go, as the rules have it.

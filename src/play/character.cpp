@@ -362,13 +362,30 @@ void Character::liftOnto(const SceneObject& seat) {
 // A seat for one, the toilet or the stool: let go low over it, inside its collider, or carried against its
 // side (which holds it back from the finger), a guest is pushed out sideways and sits on the floor beside
 // it. It sits on the seat's top, in its middle, instead, and stays there (still dynamic, held still, as a
-// seat that makes its guest static holds it) until a finger takes it.
+// seat that makes its guest static holds it) until a finger takes it. A guest let go over a seat that
+// another already sits on is not put into it: it meets the one sitting there, as the rules have it.
 void Character::perchOn(const SceneObject& seat) {
+    const auto* collider = seat.get<Collider>();
+    const auto box = collider ? collider->worldBounds() : std::nullopt;
+    if (!box || seatTaken(*box)) return;
     liftOnto(seat);
-    if (const auto* collider = seat.get<Collider>(); const auto box = collider ? collider->worldBounds() : std::nullopt)
-        object().setWorldPosition({box->centre().x, object().worldPosition().y});
+    object().setWorldPosition({box->centre().x, object().worldPosition().y});
     body()->setVelocity({0, 0});
     body()->setConstraints(Freeze::All);
+}
+
+// Whether another guest of this place sits on the top of the seat `box`, over its middle.
+bool Character::seatTaken(const Rect& box) const {
+    const SceneObject* place = object().parent();
+    if (!place) return false;
+    for (const SceneObject* other : place->childList()) {
+        const auto* guest = other->get<Character>();
+        const auto* own = other->get<BoxCollider>();
+        const auto bounds = own && guest != this && other->activeInTree() ? own->worldBounds() : std::nullopt;
+        if (bounds && std::abs(bounds->min.y - box.max.y) < 0.1f && std::abs(bounds->centre().x - box.centre().x) < 0.1f)
+            return true;
+    }
+    return false;
 }
 
 // Caught anywhere on the ring's wide catch, the guest goes into the ring, upright, with its feet at the ring's

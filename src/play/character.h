@@ -67,6 +67,7 @@ private:
     void sitOn(SceneObject& seat);
     void liftOnto(const SceneObject& seat);
     void perchOn(const SceneObject& seat);
+    bool seatTaken(const Rect& box) const;
     void swimIn(const SceneObject& spot);
     void wakeFrom(Ref<SceneObject>& overlay, bool& hubFlag, bool& ownFlag);
     void takeBed(SceneObject& bed, bool& hubFlag, bool& ownFlag);
