@@ -24,7 +24,12 @@ protected:
     Harness h{"RestaurantScene"};
     void SetUp() override { h.advance(kHotelLoading); }
 
-    SceneObject& part(const std::string& name) { return h.find(std::string(kMachine) + "/" + name); }
+    SceneObject& part(const std::string& name) {
+        std::string path = kMachine;  // appended in steps: GCC 12 warns falsely about "a" + "/" + b here at -O3
+        path += '/';
+        path += name;
+        return h.find(path);
+    }
     SceneObject& key(int child) { return part("keypad").child(static_cast<std::size_t>(child)); }
     bool keyEnabled(int child) { return key(child).get<Button>()->enabled(); }
     bool digitKeysEnabled() {
