@@ -29,11 +29,18 @@ namespace {
 
 constexpr int kFrames = kPileupFrames;
 
-// The body a collider moves with: its object's own, or the nearest one above it.
+// The body a collider moves with: its object's own, or the nearest one above it that is not welded.
 SceneObject* ownerOf(SceneObject& o) {
     for (SceneObject* p = &o; p; p = p->parent())
-        if (p->get<Body>()) return p;
+        if (const Body* b = p->get<Body>(); b && !b->welded()) return p;
     return nullptr;
+}
+
+// A collider of a welded body is a weightless fixture of its carrier, as in the scene.
+bool weightless(const SceneObject& o) {
+    for (const SceneObject* p = &o; p; p = p->parent())
+        if (const Body* b = p->get<Body>()) return b->welded();
+    return false;
 }
 
 b2BodyType rawType(BodyType t) {
@@ -42,8 +49,8 @@ b2BodyType rawType(BodyType t) {
 
 // The same live bodies and colliders as a plain Box2D world, with what the scene's layer table asks of it:
 // pairs filtered by layer, and items passing through characters while touching them. A body that rides on
-// a dynamic one in the scene (a character's hands, lips and feet) keeps its place on it after every step,
-// as in the scene, and never collides with it.
+// a dynamic one in the scene (a thing in a guest's hand) keeps its place on it after every step, as in the
+// scene, and never collides with it. A welded one (a guest's hands, lips and clothes) is fixtures of it.
 struct RawWorld : b2ContactListener {
     struct Rider {
         b2Body* body;
@@ -109,7 +116,7 @@ struct RawWorld : b2ContactListener {
             const Collider& collider = *object->get<Collider>();
             b2FixtureDef fd;
             fd.shape = &shape;
-            fd.density = collider.density();
+            fd.density = weightless(*object) ? 0.0f : collider.density();
             fd.friction = collider.friction();
             fd.restitution = collider.bounciness();
             fd.isSensor = outline.trigger;

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/ui/image.h"
 #include "play/dress_holder.h"
 #include "scene_flow/restaurant.h"
 #include "support/harness.h"
+#include "support/physics_of.h"
 #include "support/walk.h"
 
 using namespace hotel;
@@ -183,6 +185,41 @@ TEST(Dressing, ACapStaysOnThroughARoomDoor) {
     EXPECT_EQ(h.find("man2").parent(), &h.find("panel4/dropLayer"));
     EXPECT_TRUE(imageOf(h, cap).enabled()) << "the cap is gone";
     EXPECT_EQ(spriteOf(h, cap), worn);
+}
+
+// A guest's cap is welded to the guest's body: as the guest falls through a cap left lying in the air, the
+// simulation itself carries the cap, and the garment is told of the cap, not the guest. The guest is not
+// pushed aside on the way.
+TEST(Dressing, AGuestFallingThroughACapLeftLyingWearsIt) {
+    Harness h("RestaurantScene");
+    h.advance(kHotelLoading);
+    walkToWardrobe(h, "panel4");
+    const std::string slot = "panel4/dropLayer/wardrobe/slotBoyCap", garment = slot + "/garment";
+    const std::string cap = "boy1/stand/cap";
+    SceneObject& item = h.find(garment);
+    h.dragTo(garment, {1000, 330}, 0.3);  // over the bed, under the window
+    h.advance(0.5);
+    openGrid(h);
+    h.down(h.screenOf("boy1"));
+    for (Vec2 at : {Vec2{1000, 150}, Vec2{1000, 100}}) {
+        h.move(at);
+        h.advance(0.3);
+    }
+    ASSERT_FALSE(imageOf(h, cap).enabled()) << "carried by the finger past the cap";
+    h.up({1000, 100});
+    const float x = h.find("boy1").worldPosition().x;
+    bool simulated = false;
+    for (int i = 0; i < 100 && !imageOf(h, cap).enabled(); ++i) {
+        h.frame();
+        for (const ColliderOutline& o : world(h).colliderOutlines())
+            if (o.path == h.find(cap).path()) simulated = o.simulated && o.body == BodyType::Dynamic;
+    }
+    EXPECT_TRUE(simulated) << "the cap falls as a part of its guest's body";
+    EXPECT_TRUE(imageOf(h, cap).enabled());
+    EXPECT_EQ(spriteOf(h, cap), spriteOf(h, slot));
+    EXPECT_EQ(item.parent(), &h.find(slot)) << "the garment went home";
+    EXPECT_NEAR(h.find("boy1").worldPosition().x, x, 1e-3f) << "the garment does not push its guest";
+    EXPECT_EQ(dressingErrors(h), std::vector<std::string>{});
 }
 
 TEST(Dressing, ANumberPastItsCatalogueLeavesTheSittingFigureAndSaysWhich) {

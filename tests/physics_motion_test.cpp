@@ -121,10 +121,14 @@ TEST(ChildBodies, FollowTheirParentBodySoThatTheyCanBeTouched) {
 }
 
 // A rider neither pushes its carrier nor is pushed by it. Box2D updates a pair only while one side is
-// awake, and a rider only follows its carrier: it must wake when it is carried into something asleep.
-TEST(ChildBodies, ARiderCarriedIntoASleepingBodyTouchesIt) {
+// awake, and a rider only follows its carrier: it must wake when it is carried into something asleep. A
+// welded hand is moved by the simulation itself, and must still be the touched object, not its carrier.
+class CarriedHand : public ::testing::TestWithParam<bool> {};
+
+TEST_P(CarriedHand, CarriedIntoASleepingBodyTouchesIt) {
     Harness h("physics_rider", test::fixtureContent());
     SceneObject& carrier = h.find("carrier");
+    h.find("hand").get<Body>()->setWelded(GetParam());
     const Vec2 start = carrier.worldPosition();
     h.advance(2);  // the box settles and sleeps, and so do the carrier and its hand
     auto& hand = h.behaviour<test::ContactProbe>("hand");
@@ -137,6 +141,69 @@ TEST(ChildBodies, ARiderCarriedIntoASleepingBodyTouchesIt) {
     EXPECT_TRUE(h.engine().log().contains("contact hand begin box"));
     EXPECT_TRUE(h.engine().log().contains("contact box begin hand"));
     EXPECT_FALSE(h.engine().log().contains("contact box begin carrier"));  // the hand came first, alone
+    EXPECT_NEAR(h.find("hand").worldPosition().x - carrier.worldPosition().x, 1.0f, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CarriedHand, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "welded" : "riding"); });
+
+// A welded hand weighs nothing, and goes where a pose of its carrier's figure puts it: turned round behind
+// its carrier, which sleeps, it meets the box asleep there, and the box is told of the hand.
+TEST(WeldedBodies, FollowAPoseOfTheirCarrierAndWeighNothing) {
+    Harness h("physics_weld", test::fixtureContent());
+    SceneObject& carrier = h.find("carrier");
+    h.advance(2);
+    EXPECT_NEAR(carrier.get<Body>()->mass(), 1.2f * 0.4f, 1e-4f);
+    auto& hand = h.behaviour<test::ContactProbe>("hand");
+    ASSERT_EQ(hand.begins, 0);
+    const Vec2 start = carrier.worldPosition();
+    h.find("arm").setLocalRotation(180);
+    h.frame();
+    h.frame();
+    EXPECT_EQ(hand.begins, 1);
+    EXPECT_TRUE(h.engine().log().contains("contact box begin hand"));
+    EXPECT_FALSE(h.engine().log().contains("contact box begin carrier"));
+    EXPECT_EQ(carrier.worldPosition(), start) << "a pose moves no body";
+    // Switched off, the hand leaves the simulation as a body of its own would, and comes back with it.
+    Body& welded = *h.find("hand").get<Body>();
+    welded.setEnabled(false);
+    h.frame();
+    EXPECT_EQ(hand.ends, 1);
+    EXPECT_TRUE(h.engine().log().contains("contact box end hand"));
+    welded.setEnabled(true);
+    h.frame();
+    EXPECT_EQ(hand.begins, 2);
+    h.find("arm").setLocalRotation(0);
+    h.advance(0.1);
+    EXPECT_EQ(hand.ends, 2);
+}
+
+// Freed, the hand is a body of its own again: it keeps its place on the carrier as a rider and weighs what
+// its collider weighs; welded again, it is part of the carrier once more. Its touches end and begin anew.
+TEST(WeldedBodies, CanBeFreedAndWeldedAgain) {
+    Harness h("physics_weld", test::fixtureContent());
+    SceneObject& carrier = h.find("carrier");
+    Body& hand = *h.find("hand").get<Body>();
+    h.find("arm").setLocalRotation(180);
+    h.advance(0.2);
+    auto& probe = h.behaviour<test::ContactProbe>("hand");
+    ASSERT_EQ(probe.begins, 1);
+    hand.setWelded(false);
+    hand.setType(BodyType::Kinematic);
+    h.advance(0.2);
+    EXPECT_EQ(probe.ends, 1);
+    EXPECT_EQ(probe.begins, 2) << "a kinematic rider still meets the box";
+    EXPECT_NEAR(hand.mass(), 0.0f, 1e-6f) << "kinematic";
+    carrier.get<Body>()->setVelocity({0, 1});
+    h.advance(0.5);
+    EXPECT_NEAR(h.find("hand").worldPosition().y, carrier.worldPosition().y, 1e-4f);
+    EXPECT_EQ(probe.ends, 2) << "carried up off the box";
+    hand.setWelded(true);
+    carrier.get<Body>()->setVelocity({0, -1});
+    h.advance(0.5);
+    EXPECT_NEAR(h.find("hand").worldPosition().y, carrier.worldPosition().y, 1e-4f);
+    EXPECT_EQ(probe.begins, 3);
+    EXPECT_NEAR(carrier.get<Body>()->mass(), 1.2f * 0.4f, 1e-4f);
 }
 
 struct Resting {

@@ -49,6 +49,12 @@ std::uint64_t SceneObject::transformVersion() const {
     return worldVersion_;
 }
 
+std::uint64_t SceneObject::transformVersionBelow(const SceneObject& ancestor) const {
+    std::uint64_t v = 0;
+    for (const SceneObject* o = this; o && o != &ancestor; o = o->parent_) v = std::max(v, o->version_);
+    return v;
+}
+
 void SceneObject::setLayer(int layer) {
     if (layer == layer_) return;
     layer_ = layer;

@@ -87,6 +87,9 @@ public:
     Vec2 worldToLocal(Vec2 p) const { return worldMatrix().inverse().apply(p); }
     // Bumped whenever this object's or an ancestor's transform changes, or its parent does.
     std::uint64_t transformVersion() const;
+    // The same for the part of the chain below `ancestor`: this object and those between, not the ancestor's
+    // own transform (a piece welded to a body moves in that body's frame only when this changes).
+    std::uint64_t transformVersionBelow(const SceneObject& ancestor) const;
     // Bumped only when code sets this object's own position, even to the value it had: the physics holds a
     // body there for its next step (a finger that rests still on a dragged thing).
     std::uint64_t placedVersion() const { return placed_; }

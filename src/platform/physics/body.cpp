@@ -24,7 +24,8 @@ void Body::reflect(ClassBuilder<Body>& c) {
         .field("freezePositionY", &Body::freezeY_)
         .field("velocity", &Body::velocity_, kVelocityRange)
         .field("angularVelocity", &Body::angularVelocity_, kSpinRange)
-        .field("kinematicContacts", &Body::kinematicContacts_);
+        .field("kinematicContacts", &Body::kinematicContacts_)
+        .field("welded", &Body::welded_);
 }
 HOTEL_REGISTER(Body, "Body");
 
@@ -40,6 +41,22 @@ void Body::onAttached() {
 
 void Body::onDetached() {
     if (world_) world_->remove(*this);
+}
+
+void Body::onLiveChanged(bool) {
+    if (welded_ && world_) world_->weldedLiveChanged(*this);
+}
+
+void Body::setWelded(bool welded) {
+    if (welded == welded_) return;
+    PhysicsWorld* world = world_;
+    if (world) world->remove(*this);
+    welded_ = welded;
+    if (world) {
+        world_ = world;
+        asked_ = true;
+        world->add(*this);
+    }
 }
 
 Freeze Body::constraints() const {
@@ -88,6 +105,7 @@ void Body::dump(JsonOut slot) const {
                      {"gravityScale", gravityScale_},
                      {"frozenRotation", freezeRotation_},
                      {"simulated", simulated()}};
+    if (welded_) entry["body"]["welded"] = true;
 }
 
 }  // namespace hotel

@@ -68,11 +68,19 @@ public:
     void setPassedLayers(std::uint32_t layers) { passedLayers_ = layers; }
     bool passes(int layer) const { return layer >= 0 && layer < 32 && ((passedLayers_ >> layer) & 1u) != 0; }
 
+    // Welded: a part of the nearest body above it that is not welded (its carrier), moved with it inside the
+    // simulation: its colliders are fixtures of the carrier's body, weightless, and a contact with one of
+    // them still reports this body's object as the touched one. Its own type, constraints, gravity and
+    // velocities do not apply while it is welded. With no carrier its colliders are fixed in the world.
+    bool welded() const { return welded_; }
+    void setWelded(bool welded);
+
     void dump(JsonOut entry) const override;
 
 protected:
     void onAttached() override;
     void onDetached() override;
+    void onLiveChanged(bool live) override;
 
 private:
     friend class PhysicsWorld;
@@ -84,6 +92,7 @@ private:
     bool freezeX_ = false;
     bool freezeY_ = false;
     bool kinematicContacts_ = false;
+    bool welded_ = false;
     std::uint32_t passedLayers_ = 0;
     Vec2 velocity_{};
     float angularVelocity_ = 0;

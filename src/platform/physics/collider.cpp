@@ -84,12 +84,23 @@ Body* Collider::attachedBody() const {
     return nullptr;
 }
 
+Body* Collider::carrier() const {
+    Body* b = attachedBody();
+    while (b && b->welded()) {
+        SceneObject* above = b->object().parent();
+        b = nullptr;
+        for (SceneObject* o = above; o && !b; o = o->parent())
+            if (auto* found = o->get<Body>(); found && found->attached()) b = found;
+    }
+    return b;
+}
+
 SceneObject& Collider::party() const {
     Body* b = attachedBody();
     return b ? b->object() : object();
 }
 
-SceneObject& Collider::reportedParty() const { return owner_ ? owner_->object() : object(); }
+SceneObject& Collider::reportedParty() const { return party_ ? party_->object() : object(); }
 
 ColliderShape Collider::worldShape() const { return localShape().placed(object().worldMatrix(), object().worldScale()); }
 
@@ -102,7 +113,7 @@ ColliderOutline Collider::outline() const {
     out.radius = s.radius;
     out.trigger = trigger_;
     out.simulated = world_ && world_->simulating(*this);
-    if (Body* b = attachedBody()) out.body = b->type();
+    if (Body* b = carrier()) out.body = b->type();
     out.path = object().path();
     return out;
 }

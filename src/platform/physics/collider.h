@@ -42,8 +42,11 @@ public:
     float bounciness() const { return bounciness_.value; }
     void setBounciness(float bounciness);
 
-    // The body it belongs to; null: the world's static body.
+    // The body it belongs to (welded or not); null: none.
     Body* attachedBody() const;
+    // The body whose simulation moves it: the nearest at or above it that is not welded; null: the world's
+    // static body.
+    Body* carrier() const;
     // The object a contact with it reports as touched: its body's object, or its own when it has no body.
     SceneObject& party() const;
     ColliderShape worldShape() const;
@@ -98,6 +101,7 @@ private:
     bool rebuild_ = false;
     ColliderShape placed_;  // in its body's frame, as last given to the simulation
     Body* owner_ = nullptr;  // the body its fixture is on; null: the world's static body
+    Body* party_ = nullptr;  // the body its contacts report: the owner, or a welded body on the way to it
     Vec2 placedScale_{};     // the world scale placed_ was made at
 };
 

@@ -133,6 +133,7 @@ PhysicsWorld::~PhysicsWorld() {
         b->world_ = nullptr;
         b->b2_ = nullptr;
     }
+    for (Body* b : welded_) b->world_ = nullptr;
     for (Collider* c : colliders_) {
         c->world_ = nullptr;
         c->fixture_ = nullptr;
@@ -176,6 +177,9 @@ std::vector<ColliderOutline> PhysicsWorld::colliderOutlines() const {
     return out;
 }
 
+// A welded body adds no weight to its carrier: a guest's clothes change nothing of how it falls or pushes.
+bool PhysicsWorld::weightless(const Collider& c) { return c.party_ && c.party_->welded_; }
+
 bool PhysicsWorld::simulating(const Collider& c) const {
     return c.fixture_ && c.fixture_->GetBody()->IsEnabled();
 }
@@ -188,11 +192,17 @@ float PhysicsWorld::massOf(const Body& b) {
 // Registration ---------------------------------------------------------------------------------------------
 
 void PhysicsWorld::add(Body& b) {
+    if (b.welded_) {
+        welded_.push_back(&b);
+        ownersDirty_ = true;
+        return;
+    }
     bodies_.push_back(&b);
     ownersDirty_ = orderDirty_ = massChecks_ = true;
 }
 
 void PhysicsWorld::remove(Body& b) {
+    if (b.welded_) return removeWelded(b, false);
     if (b.b2_) {
         wakeAround(*b.b2_);
         std::vector<Collider*> riders;
@@ -206,8 +216,10 @@ void PhysicsWorld::remove(Body& b) {
         b.b2_ = nullptr;
         for (Collider* c : riders) book_.drop(*c);
     }
-    for (Collider* c : colliders_)
+    for (Collider* c : colliders_) {
         if (c->owner_ == &b) c->owner_ = nullptr;
+        if (c->party_ == &b) c->party_ = nullptr;
+    }
     std::erase(bodies_, &b);
     std::erase(simulated_, &b);
     std::erase(writeOrder_, &b);
@@ -217,6 +229,7 @@ void PhysicsWorld::remove(Body& b) {
 }
 
 void PhysicsWorld::forget(Body& b) {
+    if (b.welded_) return removeWelded(b, true);
     if (b.b2_) {
         box2d_->quiet = true;
         for (b2Fixture* f = b.b2_->GetFixtureList(); f; f = f->GetNext()) colliderOf(f)->fixture_ = nullptr;
@@ -224,13 +237,39 @@ void PhysicsWorld::forget(Body& b) {
         box2d_->quiet = false;
         b.b2_ = nullptr;
     }
-    for (Collider* c : colliders_)
+    for (Collider* c : colliders_) {
         if (c->owner_ == &b) c->owner_ = nullptr;
+        if (c->party_ == &b) c->party_ = nullptr;
+    }
     std::erase(bodies_, &b);
     std::erase(simulated_, &b);
     std::erase(writeOrder_, &b);
     std::erase(driven_, &b);
     b.world_ = nullptr;
+}
+
+void PhysicsWorld::removeWelded(Body& b, bool quietly) {
+    for (Collider* c : colliders_) {
+        if (c->party_ != &b) continue;
+        if (c->fixture_ && quietly) {
+            box2d_->quiet = true;
+            massMayChange(*c->fixture_->GetBody());
+            c->fixture_->GetBody()->DestroyFixture(c->fixture_);
+            box2d_->quiet = false;
+            c->fixture_ = nullptr;
+        } else if (c->fixture_) {
+            destroyFixture(*c);  // ends its touches, reported as they began
+        }
+        c->party_ = nullptr;
+    }
+    std::erase(welded_, &b);
+    ownersDirty_ = true;
+    b.world_ = nullptr;
+}
+
+void PhysicsWorld::weldedLiveChanged(const Body& b) {
+    for (Collider* c : inPlay_)
+        if (c->party_ == &b) c->shapeDirty_ = true;
 }
 
 void PhysicsWorld::add(Collider& c) {
@@ -506,16 +545,29 @@ void PhysicsWorld::syncCollider(Collider& c, bool ownersChanged) {
     const std::uint64_t v = c.object().transformVersion();
     if (c.fixture_ && !ownersChanged && !c.shapeDirty_ && !c.rebuild_ && !c.materialDirty_) {
         if (v == c.resolvedVersion_) return;
-        // On its body's own object only the world scale can change the shape (most colliders, every step).
-        if (c.owner_ && &c.owner_->object() == &c.object() && c.object().worldScale() == c.placedScale_) {
+        // In its body's frame only the world scale and the poses between its object and the body's change
+        // the shape, not the body's own moves (most colliders, every step; a hand as its guest falls).
+        if (c.owner_ && c.object().worldScale() == c.placedScale_ &&
+            (&c.owner_->object() == &c.object() ||
+             c.object().transformVersionBelow(c.owner_->object()) <= c.resolvedVersion_)) {
             c.resolvedVersion_ = v;
             return;
         }
     }
-    Body* owner = c.attachedBody();
+    Body* party = c.attachedBody();
+    Body* owner = c.carrier();
+    // A welded body switched off takes its colliders out of the simulation, as a b2Body of its own would.
+    if (party && party->welded_ && !party->live()) {
+        if (c.fixture_) destroyFixture(c);
+        c.owner_ = owner;
+        c.party_ = party;
+        return;
+    }
     c.owner_ = owner;
     b2Body* target = owner && owner->b2_ ? owner->b2_ : box2d_->ground;
-    if (c.fixture_ && (c.fixture_->GetBody() != target || c.rebuild_)) destroyFixture(c);
+    // Touches begun for another party end, and begin again for the new one.
+    if (c.fixture_ && (c.fixture_->GetBody() != target || c.rebuild_ || party != c.party_)) destroyFixture(c);
+    c.party_ = party;
     c.rebuild_ = false;
     // The shape in its body's frame: the body carries position and rotation, the shape carries every scale.
     const Affine frame = owner ? Affine::trs(owner->object().worldPosition(), owner->object().worldRotation(), {1, 1})
@@ -525,7 +577,7 @@ void PhysicsWorld::syncCollider(Collider& c, bool ownersChanged) {
     c.placedScale_ = c.object().worldScale();
     c.shapeDirty_ = false;
     if (c.fixture_ && c.materialDirty_) {
-        c.fixture_->SetDensity(c.density());
+        c.fixture_->SetDensity(weightless(c) ? 0.0f : c.density());
         c.fixture_->SetFriction(c.friction());
         c.fixture_->SetRestitution(c.bounciness());
         c.fixture_->GetBody()->ResetMassData();
@@ -555,7 +607,7 @@ void PhysicsWorld::createFixture(Collider& c, b2Body& body, const ColliderShape&
         shape.toPolygon(polygon);
         def.shape = &polygon;
     }
-    def.density = c.density();
+    def.density = weightless(c) ? 0.0f : c.density();
     def.friction = c.friction();
     def.restitution = c.bounciness();
     def.isSensor = c.trigger();

@@ -70,6 +70,10 @@ private:
     void add(Body& b);
     void remove(Body& b);
     void forget(Body& b);  // from a destructor: no calls, the objects around it are going too
+    // A welded body has no b2Body: its colliders' fixtures are on its carrier's, and leave with it.
+    void removeWelded(Body& b, bool quietly);
+    // Its colliders are looked at again in the next sync: switched off, it takes them out of the simulation.
+    void weldedLiveChanged(const Body& b);
     void add(Collider& c);
     void remove(Collider& c);
     void forget(Collider& c);
@@ -78,6 +82,7 @@ private:
     void refilter(Collider& c);
     float massOf(const Body& b);
     bool simulating(const Collider& c) const;
+    static bool weightless(const Collider& c);
     bool shouldCollide(const Collider& x, const Collider& y) const;
     static bool carries(const Collider& x, const Collider& y);
 
@@ -111,7 +116,8 @@ private:
     Engine& engine_;
     LayerTable layers_;
     std::set<std::pair<std::uint64_t, std::uint64_t>> ignored_;
-    std::vector<Body*> bodies_;
+    std::vector<Body*> bodies_;     // those with a b2Body of their own
+    std::vector<Body*> welded_;     // the others
     std::vector<Collider*> colliders_;
     std::vector<Collider*> inPlay_;  // those live or with a fixture, in the order they joined
     std::vector<Body*> simulated_;   // those whose b2Body is switched on, in the order they joined
