@@ -28,28 +28,42 @@ namespace {
 
 constexpr int kSeconds = 10;
 
-// bare_idle_wait, started beside us on the same display: it says "ready" once its window is up, waits
-// the seconds asked, and prints the CPU seconds its waiting took.
+// bare_idle_wait, started beside us on the same display: it says "ready" once its window is up, waits the
+// seconds asked once told to go, prints the CPU seconds its waiting took, and ends when let go.
 class BareWait {
 public:
     explicit BareWait(int seconds) {
         const std::string program = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "bare_idle_wait").string();
         const std::string arg = std::to_string(seconds);
-        int out[2];
+        int out[2], in[2];
         if (pipe(out) != 0) return;
+        if (pipe(in) != 0) {
+            close(out[0]);
+            close(out[1]);
+            return;
+        }
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+        posix_spawn_file_actions_addclose(&actions, in[1]);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>(arg.c_str()), nullptr};
         if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
-        if (pid_ > 0) out_ = fdopen(out[0], "r");
-        else close(out[0]);
+        close(in[0]);
+        if (pid_ > 0) {
+            out_ = fdopen(out[0], "r");
+            in_ = in[1];
+        } else {
+            close(out[0]);
+            close(in[1]);
+        }
     }
     ~BareWait() {
+        letGo();
         if (out_) std::fclose(out_);
         if (pid_ > 0) waitpid(pid_, nullptr, 0);
     }
@@ -58,6 +72,15 @@ public:
 
     // Until its window is up and waiting.
     bool ready() { return line() == "ready"; }
+    // Its measured wait begins.
+    void go() {
+        if (in_ >= 0 && write(in_, "go\n", 3) != 3) letGo();
+    }
+    // It closes its window and ends.
+    void letGo() {
+        if (in_ >= 0) close(in_);
+        in_ = -1;
+    }
     // Its CPU seconds, once it has waited.
     std::optional<double> waited() {
         const std::string text = line();
@@ -75,6 +98,7 @@ private:
     }
     pid_t pid_ = 0;
     FILE* out_ = nullptr;
+    int in_ = -1;
 };
 
 void BM_IdleFrame(benchmark::State& state) {
@@ -95,6 +119,8 @@ void BM_IdleFrame(benchmark::State& state) {
             state.SkipWithError("the bare program opened no window");
             return;
         }
+        loop.run(0.5);  // what the other window's coming did to ours (it covers ours)
+        bare.go();
         const LoopCounts before = loop.counts();
         const OtherThreads others;
         // One stretch, as a child's menu rests: each run of the loop would begin with a wake of its own.
@@ -111,6 +137,9 @@ void BM_IdleFrame(benchmark::State& state) {
             return;
         }
         waited += *bareCpu;
+        // Its window goes only now: an expose of ours, outside the seconds measured.
+        bare.letGo();
+        loop.run(0.5);
     }
     const double seconds = kSeconds * static_cast<double>(state.iterations());
     const double ratio = waited > 0 ? looped / waited : 0;

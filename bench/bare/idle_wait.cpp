@@ -1,7 +1,8 @@
 // The bare side of the idle frame: a bare SDL program that opens a window like the game's (its size, SDL's
-// software renderer with framebuffer acceleration off), draws one frame, says "ready" on stdout once the
-// window's own events are taken, waits for events for the seconds given, waking once a second as the game's
-// loop does at the latest, and ends by printing the CPU seconds its thread used while it waited.
+// software renderer with framebuffer acceleration off), draws one frame and says "ready" on stdout once the
+// window's own events are taken. Told "go" on stdin, it waits for events for the seconds given, waking once
+// a second as the game's loop does at the latest, and prints the CPU seconds its thread used meanwhile. Its
+// window stays until stdin ends, so that its going is no event in the other's measured seconds.
 #include <time.h>
 
 #include <algorithm>
@@ -35,10 +36,13 @@ int main(int argc, char** argv) {
     waitUntil(SDL_GetTicks64() + 250);  // the window's own events (map, expose)
     std::puts("ready");
     std::fflush(stdout);
+    char line[16];
+    if (!std::fgets(line, sizeof line, stdin)) return 1;
     const double before = threadCpuSeconds();
     waitUntil(SDL_GetTicks64() + static_cast<std::uint64_t>(seconds * 1000));
     std::printf("%.9f\n", threadCpuSeconds() - before);
     std::fflush(stdout);
+    while (std::fgets(line, sizeof line, stdin)) {}
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
