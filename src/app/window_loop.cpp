@@ -35,10 +35,11 @@ WindowLoop::WindowLoop(GameWindow& window, Engine& engine, Renderer& renderer, D
 
 WindowLoop::~WindowLoop() { engine_.setWakeHook({}); }
 
-void WindowLoop::take(const SDL_Event& e, PixelSize windowSize, PixelSize pixels, WindowInput& in) {
+void WindowLoop::take(const SDL_Event& e, WindowInput& in) {
     // A window that is gone (the one a renderer probe used) says it was hidden; that is not ours.
     if (e.type == SDL_WINDOWEVENT && e.window.windowID != SDL_GetWindowID(&window_.window())) return;
-    translator_.translate(e, windowSize, pixels, in);
+    // Asked per event, not per frame: most frames have none.
+    translator_.translate(e, window_.windowSize(), window_.pixelSize(), in);
 }
 
 bool WindowLoop::handle(const WindowInput& in) {
@@ -71,7 +72,7 @@ std::uint32_t WindowLoop::sleepMs(std::uint64_t now, std::uint64_t end, double s
     return static_cast<std::uint32_t>(std::max(ms, 0.0));
 }
 
-void WindowLoop::rest(std::uint64_t end, double& slept, PixelSize windowSize, PixelSize pixels, WindowInput& in) {
+void WindowLoop::rest(std::uint64_t end, double& slept, WindowInput& in) {
     SDL_Event e;
     for (;;) {
         const std::uint64_t before = SDL_GetPerformanceCounter();
@@ -80,7 +81,7 @@ void WindowLoop::rest(std::uint64_t end, double& slept, PixelSize windowSize, Pi
         slept += seconds(now - before);
         ++counts_.sleeps;
         if (woken) {
-            take(e, windowSize, pixels, in);
+            take(e, in);
             return;
         }
         if (slept >= dueIn_ || renderer_.wakeInMs() || (end != 0 && now >= end)) return;
@@ -150,24 +151,25 @@ void WindowLoop::run(std::optional<double> runFor) {
     for (;;) {
         WindowInput in;
         SDL_Event e;
-        const PixelSize windowSize = window_.windowSize(), pixels = window_.pixelSize();
         if (!visible_) {
-            // Nobody can see the game: nothing is drawn and game time stands still until it is shown.
+            // Nobody can see the game: nothing is drawn and game time stands still until it is shown, so
+            // nothing of the game's falls due meanwhile.
+            dueIn_ = Engine::kNoWork;
             if (end != 0) {
                 const std::uint64_t now = SDL_GetPerformanceCounter();
                 if (now >= end) break;
                 if (SDL_WaitEventTimeout(&e, static_cast<int>(sleepMs(now, end, 0))))
-                    take(e, windowSize, pixels, in);
+                    take(e, in);
             } else if (SDL_WaitEvent(&e)) {
-                take(e, windowSize, pixels, in);
+                take(e, in);
             }
             ++counts_.sleeps;
             last = SDL_GetPerformanceCounter();
             slept = 0;
         } else if (!busy_ && !dirty_ && engine_.changes() == drawnAt_ && (dueIn_ = dueIn()) > 0) {
-            rest(end, slept, windowSize, pixels, in);
+            rest(end, slept, in);
         }
-        while (SDL_PollEvent(&e)) take(e, windowSize, pixels, in);
+        while (SDL_PollEvent(&e)) take(e, in);
         if (!handle(in)) break;
         const std::uint64_t now = SDL_GetPerformanceCounter();
         if (end != 0 && now >= end) break;
@@ -191,9 +193,8 @@ void WindowLoop::run(std::optional<double> runFor) {
         }
         if (drawing) afterFirstFrame();
         if (scriptOver()) break;
-        dueIn_ = dueIn();
-        // Something that moved this frame may move again next frame.
-        busy_ = drawing || dueIn_ <= 0;
+        // Something that moved this frame may move again next frame; the wait asks what is due when it comes.
+        busy_ = drawing || (dueIn_ = dueIn()) <= 0;
         // Our own pace: a renderer may not wait for the display at all, or SDL may fake that wait; where
         // present did wait, the frame is already long enough and this sleeps not at all.
         if (busy_) {

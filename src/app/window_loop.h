@@ -51,13 +51,13 @@ public:
     void reportFirstFrame(std::uint64_t since) { firstFrameSince_ = since; }
 
 private:
-    void take(const SDL_Event& e, PixelSize windowSize, PixelSize pixels, WindowInput& in);
+    void take(const SDL_Event& e, WindowInput& in);
     bool handle(const WindowInput& in);  // false: quit
     // How long to sleep, `slept` seconds into a rest: until the game's next work or a chore is due.
     std::uint32_t sleepMs(std::uint64_t now, std::uint64_t end, double slept) const;
     // Sleeps until input, the game's next work, a picture to take in or `end`, doing the chores that fall
     // due meanwhile; adds the seconds slept to `slept`.
-    void rest(std::uint64_t end, double& slept, PixelSize windowSize, PixelSize pixels, WindowInput& in);
+    void rest(std::uint64_t end, double& slept, WindowInput& in);
     void draw();
     // The pace while something moves.
     double framePeriod() const;

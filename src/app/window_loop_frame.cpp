@@ -21,8 +21,7 @@ double secondsOf(std::uint64_t ticks) {
 bool WindowLoop::frame() {
     WindowInput in;
     SDL_Event e;
-    const PixelSize windowSize = window_.windowSize(), pixels = window_.pixelSize();
-    while (SDL_PollEvent(&e)) take(e, windowSize, pixels, in);
+    while (SDL_PollEvent(&e)) take(e, in);
     if (!handle(in)) return false;
     const std::uint64_t now = SDL_GetPerformanceCounter();
     if (lastCall_ == 0 || !visible_ || secondsOf(now - lastCall_) > kLongestCallGap) lastStep_ = now;
@@ -55,8 +54,7 @@ bool WindowLoop::frame() {
         script_.reset();
         scriptStart_.reset();
     }
-    dueIn_ = dueIn();
-    busy_ = drawing || dueIn_ <= 0;
+    busy_ = drawing || (dueIn_ = dueIn()) <= 0;
     return true;
 }
 
