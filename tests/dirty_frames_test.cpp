@@ -2,6 +2,7 @@
 // the hotel, drawn both ways into two surfaces that keep their pixels between frames, compared pixel for
 // pixel at every drawn frame.
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "app/engine_setup.h"
 #include "app/script.h"
 #include "app/script_player.h"
+#include "platform/ads/toast_display.h"
 #include "platform/core/assets.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/offscreen.h"
@@ -102,6 +104,8 @@ TEST(DirtyFrames, MatchWholeFramesPixelForPixelOverAMinuteOfPlay) {
     // come back from the pixel cache, in other textures.
     changed.renderer().setTextureBudget(16u << 20);
     whole.renderer().setTextureBudget(16u << 20);
+    // A layer over the game that comes and goes while the lamp swings: a toast over the reception.
+    auto& toasts = h->addModule(std::make_unique<ToastDisplay>(h.engine()));
     const Script script = parseScript(kPlay, "play");
     ScriptPlayer player(script);
     constexpr int kDrawEvery = 3;  // 20 frames a second: the window draws when something changed
@@ -109,6 +113,7 @@ TEST(DirtyFrames, MatchWholeFramesPixelForPixelOverAMinuteOfPlay) {
     long long area = 0;
     while (!player.ended()) {
         player.playFrame(h.engine());
+        if (frames == 300) toasts.show("A toast over the lamp");
         h->step(1.0 / 60);
         if (++frames % kDrawEvery) continue;
         // Pictures made at a drawn size come from workers; both sides take them in at the same frame.

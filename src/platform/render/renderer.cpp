@@ -183,10 +183,7 @@ std::vector<SDL_Rect> Renderer::drawFrame(Engine& engine, bool onlyChanged) {
     list_.clear();
     visits_.clear();
     for (auto* root : engine.roots()) drawTree(*root, worldToScreen_);
-    if (const auto* overlays = engine.module<OverlayStack>()) {
-        ScreenPainter painter(list_, texts_, vp);
-        overlays->draw(painter);
-    }
+    drawOverlays(engine, vp);
     pictures_.makeRoomWithin(0);
     forgetTurnedCopiesOfLetGo();
     if (record_) {
@@ -207,7 +204,7 @@ std::vector<SDL_Rect> Renderer::drawFrame(Engine& engine, bool onlyChanged) {
     SDL_RenderSetClipRect(&sdl_, nullptr);
     SDL_SetRenderDrawBlendMode(&sdl_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(&sdl_, 0, 0, 0, 255);
-    const bool covered = backgroundCovers(engine, vp);
+    const bool covered = backgroundCovers(clip);
     if (whole) {
         if (!covered) {
             SDL_RenderClear(&sdl_);
@@ -247,6 +244,7 @@ std::vector<SDL_Rect> Renderer::drawFrame(Engine& engine, bool onlyChanged) {
     forgetTurnedCopiesOfLetGo();
     std::swap(shown_, list_);
     std::swap(shownVisits_, visits_);
+    shownOverlays_ = overlays_;
     walkedAt_ = walkedAt;
     walkedTree_ = treeVersion();
     keptFrames_ = keptAny_ ? keptFrames_ + 1 : 0;
@@ -299,35 +297,35 @@ void Renderer::run(const DrawOp& op) {
     }
 }
 
-namespace {
-// The first component drawn under `o` in draw order, with its local-to-screen matrix.
-const Component* firstDrawn(const SceneObject& o, const Affine& parentToScreen, Affine& m) {
-    if (!o.activeSelf() || o.destroyed()) return nullptr;
-    const Affine here = parentToScreen * o.localMatrix();
-    for (auto& c : o.components())
-        if (c->live() && c->drawKind() != DrawKind::None) {
-            m = here;
-            return c.get();
-        }
-    for (std::size_t i = 0; i < o.childCount(); ++i)
-        if (const Component* c = firstDrawn(o.child(i), here, m)) return c;
-    return nullptr;
+void Renderer::drawOverlays(Engine& engine, const Viewport& vp) {
+    const auto* overlays = engine.module<OverlayStack>();
+    overlays_ = {};
+    if (!overlays) return;
+    overlays_.version = overlays->version();
+    overlays_.firstOp = list_.ops().size();
+    // Overlays say when what they draw changes: until then their operations are the frame before's, and
+    // their texts are not looked up (so the frame lets none go).
+    if (keeping_ && shownOverlays_.version == overlays_.version && shownOverlays_.endOp > shownOverlays_.firstOp) {
+        list_.append(shown_, shownOverlays_.firstOp, shownOverlays_.endOp);
+        keptAny_ = true;
+    } else {
+        ScreenPainter painter(list_, texts_, vp);
+        overlays->draw(painter);
+    }
+    overlays_.endOp = list_.ops().size();
 }
-}  // namespace
 
-bool Renderer::backgroundCovers(Engine& engine, const Viewport& vp) {
-    Affine m;
-    const Component* first = nullptr;
-    for (auto* root : engine.roots())
-        if ((first = firstDrawn(*root, worldToScreen_, m))) break;
-    if (!first || first->drawKind() != DrawKind::Image || first->object().get<Button>()) return false;
-    const auto& image = static_cast<const Image&>(*first);
-    if (image.fillMode() != FillMode::None || image.preserveAspect() || toSdl(image.color()).a != 255) return false;
-    const Picture* pic = pictures_.get(image.sprite());
-    if (!pic || !pic->opaque) return false;
-    const Placement p = place(m, image.localRect());
-    return p.angle == 0 && p.dst.x <= vp.x + 0.5f && p.dst.y <= vp.y + 0.5f && p.dst.x + p.dst.w >= vp.x + vp.w - 0.5f &&
-           p.dst.y + p.dst.h >= vp.y + vp.h - 0.5f;
+bool Renderer::backgroundCovers(const SDL_Rect& area) const {
+    // An opaque copy is made without blending only when it is upright and untinted by alpha, so it writes
+    // every pixel of its rectangle.
+    if (list_.ops().empty()) return false;
+    const DrawOp& first = list_.ops().front();
+    if (first.kind != DrawOp::Kind::Copy || first.blend != SDL_BLENDMODE_NONE || first.angle != 0 ||
+        first.flip != SDL_FLIP_NONE)
+        return false;
+    const SDL_FRect& d = first.dst;
+    return d.x <= static_cast<float>(area.x) + 0.5f && d.y <= static_cast<float>(area.y) + 0.5f &&
+           d.x + d.w >= static_cast<float>(area.x + area.w) - 0.5f && d.y + d.h >= static_cast<float>(area.y + area.h) - 0.5f;
 }
 
 bool Renderer::keepDrawn(const SceneObject& o, const Affine& parentToScreen, bool dimmed) {

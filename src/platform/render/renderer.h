@@ -100,7 +100,9 @@ private:
                   bool opaque = false, bool shared = false, bool picture = false);
     // True when the first thing drawn is an opaque picture over the whole game area, so nothing under it
     // needs clearing.
-    bool backgroundCovers(Engine& engine, const Viewport& vp);
+    bool backgroundCovers(const SDL_Rect& area) const;
+    // The overlays' operations after the tree's: those of the frame before while no overlay changed.
+    void drawOverlays(Engine& engine, const Viewport& vp);
 
     SDL_Renderer& sdl_;
     Log& log_;
@@ -131,6 +133,11 @@ private:
         std::size_t end = 0;       // one past the last visit of its subtree
     };
     std::vector<Visit> visits_, shownVisits_;
+    struct OverlayOps {
+        std::uint64_t version = 0;  // the overlay stack's, when drawn
+        std::size_t firstOp = 0, endOp = 0;
+    };
+    OverlayOps overlays_, shownOverlays_;
     bool keeping_ = false;         // this frame may keep subtrees of the one before
     bool keptAny_ = false;
     std::size_t keptObjects_ = 0;
