@@ -2,10 +2,12 @@
 // the play record, missing clips, stopping, scene loads, rendered clips and the silent game.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -360,4 +362,38 @@ TEST(AudioStream, TheMenusMusicIsStreamedFromItsFile) {
     const double due = h->choreDueIn();
     EXPECT_GT(due, 0.0);
     EXPECT_LE(due, (ClipStream::kBuffers - 1) * ClipStream::kBufferSeconds + 0.05);
+}
+
+// The frames refill the music only once a part is due, by the clock the sound plays in. Played in real time
+// for longer than its queue lasts, after the window was hidden and shown again and after it was stopped and
+// started again, it is still playing: none waits for a due time set while nothing streamed.
+TEST(AudioStream, TheMenusMusicIsRefilledInRealTimeAfterAPauseAndAfterAStop) {
+    Harness h("main");
+    h.advance(2);
+    auto* audio = h->module<AudioModule>();
+    ASSERT_NE(audio, nullptr);
+    ASSERT_FALSE(audio->isSilent());
+    AudioSource& background = *h.find("Background").get<AudioSource>();
+    const auto playFor = [&h](double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            h.advance(0.02);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
+    const double queue = ClipStream::kBuffers * ClipStream::kBufferSeconds;
+
+    // Each for longer than a part, so that a frame meanwhile finds nothing streaming.
+    audio->device().setPaused(true);
+    playFor(ClipStream::kBufferSeconds + 0.1);
+    audio->device().setPaused(false);
+    playFor(queue + 0.5);
+    ASSERT_TRUE(background.alState());
+    EXPECT_TRUE(background.alState()->playing) << "refilled after the pause";
+
+    background.stop();
+    playFor(ClipStream::kBufferSeconds + 0.1);
+    background.play();
+    playFor(queue + 0.5);
+    EXPECT_TRUE(background.alState()->playing) << "refilled after it started again";
 }

@@ -96,6 +96,7 @@ void AudioDevice::goSilent(const std::string& why) {
 void AudioDevice::setPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
+    feedSoon();
     if (!device_ || !alcIsExtensionPresent(device_.get(), "ALC_SOFT_pause_device")) return;
     // The device's mixer stops too, so a hidden game costs no sound work either.
     if (paused) {
@@ -113,7 +114,14 @@ void AudioDevice::setListenerGain(float gain) {
 }
 
 void AudioDevice::feedStreams() {
+    // The sound plays in real time, not in game time (which stands still through a stall).
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextFeed_) return;
     for (Voice* voice : voices_) voice->feed(paused_);
+    const auto due = streamsDueIn();
+    nextFeed_ = due ? now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                std::chrono::duration<double>(*due + kPlayedThroughAfter))
+                    : std::chrono::steady_clock::time_point::max();
 }
 
 std::optional<double> AudioDevice::streamsDueIn() const {

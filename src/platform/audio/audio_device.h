@@ -4,6 +4,7 @@
 
 #include <AL/alc.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -36,6 +37,10 @@ struct AudioOptions {
 // Destroy every Voice and the ClipLibrary before the device (a debug build asserts it).
 class AudioDevice {
 public:
+    // Parts a stream has played through are all counted as played this long after the last one ends: two
+    // of OpenAL's mixer periods (about 23 ms each).
+    static constexpr double kPlayedThroughAfter = 0.05;
+
     AudioDevice(Log& log, std::function<double()> clock, AudioOptions options = {});
     ~AudioDevice();
     // Pinned: voices and the clip library hold on to it.
@@ -66,8 +71,9 @@ public:
     std::vector<std::size_t> busyOneShotSources() const;
     std::optional<AlSourceState> oneShotState(std::size_t slot) const;
 
-    // Refills what streamed voices have played through; every frame. And the seconds until one must be,
-    // nothing while none streams.
+    // Refills what streamed voices have played through; every frame, but AL is asked only once their parts
+    // are due to be refilled (kPlayedThroughAfter after streamsDueIn). And the seconds until they are, nothing
+    // while none streams.
     void feedStreams();
     std::optional<double> streamsDueIn() const;
 
@@ -91,6 +97,8 @@ private:
     };
 
     void openNow();
+    // A stream started, retuned or resumed: the next feed asks AL when its part is due.
+    void feedSoon() { nextFeed_ = {}; }
     void goSilent(const std::string& why);
     std::optional<std::size_t> takeOneShotSlot();
 
@@ -107,6 +115,7 @@ private:
     bool paused_ = false;
     float listenerGain_ = 1;
     bool waiting_ = false;
+    std::chrono::steady_clock::time_point nextFeed_{};  // no part is played through before this
     // Every live voice and library, for open(); a debug build asserts they are gone before the device.
     std::vector<Voice*> voices_;
     std::vector<ClipLibrary*> libraries_;

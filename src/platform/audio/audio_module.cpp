@@ -42,9 +42,8 @@ double AudioModule::choreDueIn() const {
     // Once the parts are played through but the last, when they can be refilled: the last plays
     // meanwhile. Two mixer's periods later (OpenAL's is about 23 ms), so that both are counted as played
     // by then: a wake that finds one would refill it alone, and wake again half a part later.
-    constexpr double kMixerPeriod = 0.05;
     const auto due = device_.streamsDueIn();
-    return due ? *due + kMixerPeriod : std::numeric_limits<double>::infinity();
+    return due ? *due + AudioDevice::kPlayedThroughAfter : std::numeric_limits<double>::infinity();
 }
 
 void AudioModule::recordUnheard(const std::string& clip, const std::string& source) { device_.record(clip, source); }

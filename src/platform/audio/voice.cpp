@@ -60,6 +60,7 @@ void Voice::takeSource() {
     if (clip_ != nullptr) source_.setBuffer(clip_->buffer());
     openStream();
     source_.setLooping(looping_ && !stream_);
+    device_->feedSoon();
     if (toldToPlay_ && stream_) stream_->start(source_, looping_);
     else if (toldToPlay_ && clip_ != nullptr && clip_->buffer() != 0) source_.play();
 }
@@ -90,6 +91,7 @@ void Voice::setGain(float gain) {
 
 void Voice::setPitch(float pitch) {
     pitch_ = pitch;
+    if (stream_) device_->feedSoon();  // played faster, its part is played through sooner
     if (source_ && !source_.setPitch(pitch)) refused("pitch", pitch);
 }
 
@@ -107,7 +109,10 @@ void Voice::play() {
     if (device_ == nullptr) return;
     device_->record(clip_ != nullptr ? clip_->id() : std::string(), label_);
     toldToPlay_ = true;
-    if (stream_) stream_->start(source_, looping_);
+    if (stream_) {
+        stream_->start(source_, looping_);
+        device_->feedSoon();
+    }
     else if (source_ && clip_ != nullptr && clip_->buffer() != 0) source_.play();
 }
 
