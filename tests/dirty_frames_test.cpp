@@ -171,6 +171,50 @@ TEST(DirtyFrames, APictureMadeWhileTheLampSwingsLeavesItsTurnedPicturesKept) {
     EXPECT_TRUE(h.errors().empty()) << h.errors().front();
 }
 
+// The swinging lamp redraws where its turned pictures are not clear, its cord and its shade, not the clear
+// corners of their bounds: most of the rectangle a turned picture spans is the space beside the cord.
+TEST(DirtyFrames, ASwingingLampRedrawsItsCordAndShadeNotTheClearSpaceBesideThem) {
+    Harness h("RestaurantScene");
+    OffscreenCanvas canvas({1440, 720}, h->assets(), h->log(), gamePictureSources());
+    ASSERT_TRUE(canvas.ok()) << canvas.error();
+    Renderer& renderer = canvas.renderer();
+    renderer.setTurnedPictures(true);
+    auto frame = [&] {
+        h->step(1.0 / 50);
+        renderer.finishPictures();
+        const auto rects = renderer.drawChanged(h.engine());
+        SDL_RenderFlush(&renderer.sdl());
+        return rects;
+    };
+    for (int i = 0; i < 6 * 50; ++i) frame();  // past the loading card, and the lamp's whole swing met
+    std::vector<std::vector<DrawnCopy>> recorded;
+    renderer.recordFrames(&recorded);
+    long long bounds = 0, drawn = 0;
+    for (int i = 0; i < 50; ++i) {
+        const auto rects = frame();
+        // The lamp is the biggest thing turned (a sign on the wall hangs a little askew).
+        DrawList lamp;
+        for (const DrawnCopy& c : recorded.back())
+            if (c.angle != 0 && (lamp.ops().empty() || c.dst.w * c.dst.h > lamp.ops().front().dst.w * lamp.ops().front().dst.h)) {
+                DrawOp op;
+                static_cast<DrawnCopy&>(op) = c;
+                lamp.clear();
+                lamp.add(op);
+            }
+        ASSERT_EQ(lamp.ops().size(), 1u);
+        const SDL_Rect& around = lamp.ops().front().bounds;
+        bounds += areaOf({around});
+        for (const SDL_Rect& r : rects) {
+            SDL_Rect part;
+            if (SDL_IntersectRect(&r, &around, &part)) drawn += areaOf({part});
+        }
+    }
+    renderer.recordFrames(nullptr);
+    EXPECT_GT(drawn, 0);
+    EXPECT_LT(drawn, bounds * 2 / 3) << drawn << " of " << bounds << " pixels of the lamp's bounds redrawn";
+    EXPECT_TRUE(h.errors().empty()) << h.errors().front();
+}
+
 // SDL's software renderer draws an upright copy and a fill at the whole pixels their rectangle truncates
 // to: a frame that differs from the one shown only in such fractions (a pulsing arrow between two whole
 // sizes) is not drawn again, and one a pixel off is.

@@ -14,6 +14,7 @@ constexpr float kMargin = 2;
 constexpr std::size_t kLookAhead = 24;
 // Rectangles this close are drawn as one: a union costs little more than two clipped passes.
 constexpr int kNear = 16;
+constexpr long long kMostAdded = 2 * kNear * kNear;
 constexpr std::size_t kMostRects = 24;
 
 SDL_Rect around(float x0, float y0, float x1, float y1) {
@@ -22,17 +23,26 @@ SDL_Rect around(float x0, float y0, float x1, float y1) {
     return {l, t, r - l, b - t};
 }
 
+long long area(const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; }
+
 SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect u;
     SDL_UnionRect(&a, &b, &u);
     return u;
 }
 
-long long area(const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; }
+// The pixels a union of two rectangles holds that neither does.
+long long added(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect both{};
+    if (SDL_IntersectRect(&a, &b, &both) == SDL_FALSE) both = {};
+    return area(unite(a, b)) - (area(a) + area(b) - area(both));
+}
 
+// Two rectangles close enough to draw as one: a union costs little more than two clipped passes, as long as
+// it adds little that neither holds (not the clear space beside a turned lamp's cord, above its shade).
 bool near(const SDL_Rect& a, const SDL_Rect& b) {
     const SDL_Rect grown{a.x - kNear, a.y - kNear, a.w + 2 * kNear, a.h + 2 * kNear};
-    return SDL_HasIntersection(&grown, &b) == SDL_TRUE;
+    return SDL_HasIntersection(&grown, &b) == SDL_TRUE && added(a, b) <= kMostAdded;
 }
 
 bool sameRect(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
@@ -55,6 +65,14 @@ void DrawList::clear() {
     ops_.clear();
     vertices_.clear();
     indices_.clear();
+    pieces_.clear();
+}
+
+void DrawList::add(DrawOp op, const std::vector<SDL_Rect>& pieces) {
+    op.firstPiece = static_cast<int>(pieces_.size());
+    op.pieceCount = static_cast<int>(pieces.size());
+    pieces_.insert(pieces_.end(), pieces.begin(), pieces.end());
+    add(op);
 }
 
 void DrawList::add(DrawOp op) {
@@ -103,6 +121,11 @@ void DrawList::append(const DrawList& from, std::size_t first, std::size_t end) 
             vertices_.insert(vertices_.end(), v, v + op.vertexCount);
             indices_.insert(indices_.end(), x, x + op.indexCount);
         }
+        if (op.pieceCount > 0) {
+            const auto p = from.pieces_.begin() + op.firstPiece;
+            op.firstPiece = static_cast<int>(pieces_.size());
+            pieces_.insert(pieces_.end(), p, p + op.pieceCount);
+        }
         ops_.push_back(op);
     }
 }
@@ -125,6 +148,10 @@ std::vector<SDL_Rect> DrawList::changes(const DrawList& before, const DrawList& 
     const auto& a = before.ops_;
     const auto& b = now.ops_;
     std::vector<SDL_Rect> out;
+    const auto touched = [&out](const DrawList& list, const DrawOp& op) {
+        if (op.pieceCount == 0) out.push_back(op.bounds);
+        else out.insert(out.end(), list.pieces(op), list.pieces(op) + op.pieceCount);
+    };
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
         if (before.same(a[i], now, b[j])) {
@@ -138,18 +165,18 @@ std::vector<SDL_Rect> DrawList::changes(const DrawList& before, const DrawList& 
         for (std::size_t k = 1; k <= kLookAhead && !came && j + k < b.size(); ++k)
             if (before.same(a[i], now, b[j + k])) came = k;
         if (gone && (!came || gone <= came)) {
-            for (std::size_t k = 0; k < gone; ++k) out.push_back(a[i + k].bounds);
+            for (std::size_t k = 0; k < gone; ++k) touched(before, a[i + k]);
             i += gone;
         } else if (came) {
-            for (std::size_t k = 0; k < came; ++k) out.push_back(b[j + k].bounds);
+            for (std::size_t k = 0; k < came; ++k) touched(now, b[j + k]);
             j += came;
         } else {
-            out.push_back(a[i++].bounds);
-            out.push_back(b[j++].bounds);
+            touched(before, a[i++]);
+            touched(now, b[j++]);
         }
     }
-    for (; i < a.size(); ++i) out.push_back(a[i].bounds);
-    for (; j < b.size(); ++j) out.push_back(b[j].bounds);
+    for (; i < a.size(); ++i) touched(before, a[i]);
+    for (; j < b.size(); ++j) touched(now, b[j]);
     for (SDL_Rect& r : out)
         if (SDL_IntersectRect(&r, &area, &r) == SDL_FALSE) r = {};
     out = mergeRects(std::move(out));
@@ -171,16 +198,32 @@ std::vector<SDL_Rect> DrawList::changes(const DrawList& before, const DrawList& 
 
 std::vector<SDL_Rect> mergeRects(std::vector<SDL_Rect> rects) {
     std::erase_if(rects, [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; });
+    const auto merge = [&rects](std::size_t x, std::size_t y) {
+        rects[x] = unite(rects[x], rects[y]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(y));
+    };
     for (bool merged = true; merged;) {
         merged = false;
         for (std::size_t x = 0; x < rects.size() && !merged; ++x)
             for (std::size_t y = x + 1; y < rects.size(); ++y)
-                if (near(rects[x], rects[y]) || rects.size() > kMostRects) {
-                    rects[x] = unite(rects[x], rects[y]);
-                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(y));
+                if (near(rects[x], rects[y])) {
+                    merge(x, y);
                     merged = true;
                     break;
                 }
+    }
+    // Too many left: the two whose union adds least, again and again.
+    while (rects.size() > kMostRects) {
+        std::size_t bestX = 0, bestY = 1;
+        long long least = -1;
+        for (std::size_t x = 0; x < rects.size(); ++x)
+            for (std::size_t y = x + 1; y < rects.size(); ++y)
+                if (const long long more = added(rects[x], rects[y]); least < 0 || more < least) {
+                    least = more;
+                    bestX = x;
+                    bestY = y;
+                }
+        merge(bestX, bestY);
     }
     return rects;
 }

@@ -36,12 +36,17 @@ struct DrawOp : DrawnCopy {
     bool scaledPicture = false;
     int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;  // Geometry, in the list's arrays
     SDL_Rect bounds{};  // every pixel the operation may change
+    // Where known, rectangles inside the bounds that hold every pixel it changes (a turned lamp's cord and
+    // shade, not the clear corners between them), in the list's array; none: all of the bounds.
+    int firstPiece = 0, pieceCount = 0;
 };
 
 class DrawList {
 public:
     void clear();
     void add(DrawOp op);  // its bounds are worked out here
+    // The same, with the rectangles that hold every pixel it changes (see DrawOp::firstPiece).
+    void add(DrawOp op, const std::vector<SDL_Rect>& pieces);
     // Geometry: the vertices and indices go with the operation.
     void addGeometry(DrawOp op, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
     // Operations [first, end) of another list, as they were.
@@ -50,6 +55,7 @@ public:
     const std::vector<DrawOp>& ops() const { return ops_; }
     const SDL_Vertex* vertices(const DrawOp& op) const { return vertices_.data() + op.firstVertex; }
     const int* indices(const DrawOp& op) const { return indices_.data() + op.firstIndex; }
+    const SDL_Rect* pieces(const DrawOp& op) const { return pieces_.data() + op.firstPiece; }
     // Whether `a` of this list and `b` of `other` draw the same pixels with SDL's software renderer (which
     // draws upright copies and fills at whole pixels).
     bool same(const DrawOp& a, const DrawList& other, const DrawOp& b) const;
@@ -63,10 +69,11 @@ private:
     std::vector<DrawOp> ops_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<SDL_Rect> pieces_;
 };
 
-// Merges rectangles that overlap or nearly touch until few are left (a union costs little more than its
-// parts); empty ones are dropped.
+// Merges rectangles that overlap or nearly touch, where their union is not much more than their parts,
+// until few are left; empty ones are dropped.
 std::vector<SDL_Rect> mergeRects(std::vector<SDL_Rect> rects);
 long long areaOf(const std::vector<SDL_Rect>& rects);
 

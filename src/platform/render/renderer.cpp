@@ -503,6 +503,11 @@ void Renderer::drawQuad(SDL_Texture* texture, const SDL_Rect* src, const Rect& l
             op.angle = std::round(op.angle);
             op.dst.x = std::round(op.dst.x);
             op.dst.y = std::round(op.dst.y);
+            // What it changes is its turned picture's footprint, not the clear corners of its bounds.
+            if (turned_.footprint(op, pieces_)) {
+                list_.add(op, pieces_);
+                return;
+            }
         }
         list_.add(op);
         return;

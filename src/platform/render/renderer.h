@@ -120,6 +120,7 @@ private:
     std::vector<std::vector<DrawnCopy>>* record_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<SDL_Rect> pieces_;
     DrawList list_;   // the frame being drawn
     DrawList shown_;  // the frame the output holds
     // Each object drawn, in walk order, with what it drew: a frame that differs from the one before in a

@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <climits>
+#include <algorithm>
 #include <cmath>
 
 namespace hotel {
@@ -11,6 +12,31 @@ namespace hotel {
 namespace {
 // Room around the turned picture for the renderer's own rounding.
 constexpr int kPad = 2;
+
+// Rows of a turned picture's footprint taken together: fine enough to leave out the clear corners of a
+// turned lamp, few enough to draw as a handful of rectangles.
+constexpr int kBandRows = 8;
+
+// The not quite clear part of each band of rows of the picture now drawn into `renderer`'s target.
+std::vector<SDL_Rect> bandsOf(SDL_Renderer& renderer, int w, int h) {
+    std::vector<Uint32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    if (SDL_RenderReadPixels(&renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0)
+        return {{0, 0, w, h}};
+    std::vector<SDL_Rect> bands;
+    for (int y0 = 0; y0 < h; y0 += kBandRows) {
+        const int y1 = std::min(h, y0 + kBandRows);
+        int left = w, right = -1;
+        for (int y = y0; y < y1; ++y) {
+            const Uint32* row = pixels.data() + static_cast<std::ptrdiff_t>(y) * w;
+            for (int x = 0; x < left; ++x)
+                if (row[x] >> 24) left = x;
+            for (int x = w - 1; x > right; --x)
+                if (row[x] >> 24) right = x;
+        }
+        if (right >= left) bands.push_back({left, y0, right - left + 1, y1 - y0});
+    }
+    return bands;
+}
 
 // Making a picture draws into a texture: the clip of the frame comes back afterwards.
 class ClipKept {
@@ -95,18 +121,35 @@ TurnedPictures::Entry* TurnedPictures::make(SDL_Renderer& renderer, const DrawOp
     SDL_SetTextureBlendMode(op.texture, SDL_BLENDMODE_NONE);
     if (op.setsScale) SDL_SetTextureScaleMode(op.texture, op.scale);
     SDL_RenderCopyExF(&renderer, op.texture, op.hasSrc ? &op.src : nullptr, &dst, op.angle, nullptr, op.flip);
+    std::vector<SDL_Rect> bands = bandsOf(renderer, w, h);
     SDL_SetRenderTarget(&renderer, before);
     SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(made.get(), SDL_ScaleModeNearest);
 
-    const Key key{op.texture, op.hasSrc ? op.src.x : -1, op.src.y, op.src.w, op.src.h, op.dst.w, op.dst.h,
-                  op.angle, static_cast<int>(op.flip), static_cast<int>(op.scale)};
-    return &keep(key, std::move(made), w, h, offsetX, offsetY);
+    Entry& e = keep(keyOf(op), std::move(made), w, h, offsetX, offsetY);
+    e.bands = std::move(bands);
+    return &e;
+}
+
+TurnedPictures::Key TurnedPictures::keyOf(const DrawOp& op) {
+    return {op.texture, op.hasSrc ? op.src.x : -1, op.src.y, op.src.w, op.src.h, op.dst.w, op.dst.h,
+            op.angle, static_cast<int>(op.flip), static_cast<int>(op.scale)};
+}
+
+bool TurnedPictures::footprint(const DrawOp& op, std::vector<SDL_Rect>& out) const {
+    const auto found = entries_.find(keyOf(op));
+    if (found == entries_.end()) return false;
+    const Entry& e = found->second;
+    // Copied upright at its own size on whole pixels (copy()), so its pixels land exactly there; a pixel
+    // more all round for the renderer's own rounding.
+    const int x = static_cast<int>(std::floor(op.dst.x - e.offsetX)), y = static_cast<int>(std::floor(op.dst.y - e.offsetY));
+    out.clear();
+    for (const SDL_Rect& b : e.bands) out.push_back({x + b.x - 1, y + b.y - 1, b.w + 2, b.h + 2});
+    return true;
 }
 
 bool TurnedPictures::copy(SDL_Renderer& renderer, const DrawOp& op) {
-    const Key key{op.texture, op.hasSrc ? op.src.x : -1, op.src.y, op.src.w, op.src.h, op.dst.w, op.dst.h,
-                  op.angle, static_cast<int>(op.flip), static_cast<int>(op.scale)};
+    const Key key = keyOf(op);
     Entry* e = find(key);
     if (e) {
         ++reused_;

@@ -8,6 +8,7 @@
 #include <list>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "platform/render/draw_list.h"
 #include "platform/render/sdl_handles.h"
@@ -25,6 +26,10 @@ public:
     // as the scaled copy, which SDL makes at whole pixels. False when it cannot be the same (the copy is
     // not wholly inside the clip, which would scale only a rounded part of the source): copy it directly.
     bool copyScaled(SDL_Renderer& renderer, const DrawOp& op);
+    // The rectangles on screen that hold every pixel `op` (a turned picture, as for copy()) changes, when its
+    // turned picture is made: a band of rows at a time, from its first to its last pixel that is not clear.
+    // False when it is not made yet.
+    bool footprint(const DrawOp& op, std::vector<SDL_Rect>& out) const;
     // Forgets every turned picture (their pictures may have been let go, their textures reused).
     void clear();
     // Forgets the turned pictures made from `texture`, which has been let go (its address may be reused).
@@ -43,10 +48,12 @@ private:
         TexturePtr texture;
         int w = 0, h = 0;
         float offsetX = 0, offsetY = 0;  // from the copy's rectangle to the turned picture's corner
+        std::vector<SDL_Rect> bands;     // what is not clear, a band of rows at a time, in its own pixels
         std::list<Key>::iterator use;
     };
     Entry* make(SDL_Renderer& renderer, const DrawOp& op);
     Entry* makeScaled(SDL_Renderer& renderer, const DrawOp& op, int w, int h, SDL_ScaleMode scale);
+    static Key keyOf(const DrawOp& op);
     Entry* find(const Key& key);
     Entry& keep(const Key& key, TexturePtr texture, int w, int h, float offsetX, float offsetY);
 
