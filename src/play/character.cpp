@@ -20,6 +20,7 @@
 #include "play/figures.h"
 #include "play/follow_finger.h"
 #include "play/player_figure.h"
+#include "play/side_by_side.h"
 #include "scene_flow/child_fixes.h"
 #include "scene_flow/restaurant.h"
 
@@ -61,37 +62,6 @@ constexpr std::size_t kReceptionGuestsChild = 4;
 
 Ref<AnimationPlayer> playerOf(SceneObject& o) { return o.ref<AnimationPlayer>().label("animation player"); }
 Ref<BoxCollider> boxOf(SceneObject& o) { return o.ref<BoxCollider>().label("box collider"); }
-
-// Room for guests side by side on the boat's seat and in the swim ring: how far apart they are, and how
-// far from the middle the outermost may go (more guests are closer together).
-struct Room {
-    float apart, reach;
-};
-constexpr Room kBoat{1.0f, 1.0f};
-constexpr Room kRing{0.62f, 0.93f};
-
-float heightOf(const SceneObject& guest) {
-    const auto* box = guest.get<BoxCollider>();
-    const auto bounds = box ? box->worldBounds() : std::nullopt;
-    return bounds ? bounds->size().y : 0;
-}
-
-// Guests that share the boat's seat or the swim ring are side by side about its middle, evenly, in the order
-// they are along it, so that none hides another and none is left on the boat's tip; the children in front
-// of the grown-ups.
-void sideBySide(const SceneObject& seat, Room room) {
-    std::vector<SceneObject*> guests = seat.childList();
-    std::erase_if(guests, [](const SceneObject* o) { return !o->get<Character>(); });
-    std::stable_sort(guests.begin(), guests.end(),
-                     [](const SceneObject* a, const SceneObject* b) { return a->localPosition().x < b->localPosition().x; });
-    const float last = static_cast<float>(guests.size()) - 1;
-    const float apart = last > 0 ? std::min(room.apart, 2 * room.reach / last) : 0;
-    for (std::size_t i = 0; i < guests.size(); ++i)
-        guests[i]->setLocalPosition({(static_cast<float>(i) - last / 2) * apart, guests[i]->localPosition().y});
-    std::stable_sort(guests.begin(), guests.end(),
-                     [](const SceneObject* a, const SceneObject* b) { return heightOf(*a) > heightOf(*b) + 0.01f; });
-    for (SceneObject* guest : guests) guest->setLastSibling();
-}
 }  // namespace
 
 Ref<Body> Character::body() { return object().ref<Body>().label("body"); }
@@ -290,7 +260,7 @@ void Character::onContactBegin(const Contact& contact) {
              if (childFixes()) s.liftOnto(t);
              s.object().setParent(&t.child(0));
              s.body()->setType(BodyType::Static);
-             if (childFixes()) sideBySide(t.child(0), kBoat);
+             if (childFixes()) sideBySide(t.child(0), side_by_side::kBoat);
          }},
         {By::Name, "slider", nullptr,
          [](Self& s, SceneObject&) {
@@ -398,7 +368,7 @@ void Character::swimIn(const SceneObject& spot) {
     const auto bounds = own ? own->worldBounds() : std::nullopt;
     const float above = bounds ? bounds->min.y - spot.worldPosition().y : 0;
     object().setWorldPosition(object().worldPosition() - Vec2{0, above});
-    sideBySide(spot, kRing);
+    sideBySide(spot, side_by_side::kRing);
 }
 
 // The home holds its guest in its slot, upright, as it held it at the start: the body stays dynamic but
