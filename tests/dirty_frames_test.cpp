@@ -1,6 +1,8 @@
 // Drawing only what changed gives the same pixels as drawing whole frames: a scripted minute of play in
 // the hotel, drawn both ways into two surfaces that keep their pixels between frames, compared pixel for
 // pixel at every drawn frame.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -12,12 +14,15 @@
 #include "app/script.h"
 #include "app/script_player.h"
 #include "platform/ads/toast_display.h"
+#include "platform/animation/animation_player.h"
 #include "platform/core/assets.h"
+#include "platform/physics/collider.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/offscreen.h"
 #include "platform/render/sdl_handles.h"
 #include "platform/services/log.h"
 #include "support/harness.h"
+#include "support/walk.h"
 
 namespace hotel::test {
 namespace {
@@ -135,40 +140,118 @@ TEST(DirtyFrames, MatchWholeFramesPixelForPixelOverAMinuteOfPlay) {
     // Most frames of a swinging lamp and a carried thing are far from whole.
     EXPECT_GT(partial, drawn / 2);
     EXPECT_LT(area, static_cast<long long>(drawn) * size.w * size.h / 2);
-    // The swinging lamp's angles come round again: most turned copies reuse a turned picture.
+    // The swinging lamp's angles come round again: each turned picture kept is drawn again many times.
     const TurnedPictures& turned = changed.renderer().turnedPictures();
-    EXPECT_GT(turned.reused(), 3 * turned.made()) << turned.made() << " made";
+    EXPECT_GT(turned.reused(), 3 * turned.kept()) << turned.kept() << " kept";
     EXPECT_LE(turned.bytes(), TurnedPictures::kBudgetBytes);
     EXPECT_TRUE(h.errors().empty()) << h.errors().front();
 }
+
+// The hotel drawn as the window draws it: in place, its turned pictures kept, a frame every 1/60 s.
+struct InPlace {
+    Harness h{"RestaurantScene"};
+    OffscreenCanvas canvas{{1440, 720}, h->assets(), h->log(), gamePictureSources()};
+    Renderer& renderer = canvas.renderer();
+    const TurnedPictures& turned = renderer.turnedPictures();
+    std::size_t made = 0;  // pictures made on workers and taken in
+
+    InPlace() { renderer.setTurnedPictures(true); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            h->step(1.0 / 60);
+            if (renderer.finishPictures()) ++made;
+            renderer.drawChanged(h.engine());
+        }
+    }
+    void play(double seconds) { frames(static_cast<int>(std::lround(seconds * 60))); }
+};
 
 // A picture made at its drawn size while the lamp swings (the fish bowl, grown) leaves the lamp's turned
 // pictures kept: a texture is never drawn into again where a picture was, so a turned copy goes stale only
 // when its texture goes, and then it goes too.
 TEST(DirtyFrames, APictureMadeWhileTheLampSwingsLeavesItsTurnedPicturesKept) {
-    Harness h("RestaurantScene");
-    OffscreenCanvas canvas({1440, 720}, h->assets(), h->log(), gamePictureSources());
-    ASSERT_TRUE(canvas.ok()) << canvas.error();
-    Renderer& renderer = canvas.renderer();
-    renderer.setTurnedPictures(true);
-    renderer.setTextureBudget(16u << 20);
-    std::size_t made = 0;  // pictures made on workers and taken in
-    auto swing = [&](double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-            h->step(1.0 / 60);
-            if (renderer.finishPictures()) ++made;
-            renderer.drawChanged(h.engine());
+    InPlace w;
+    ASSERT_TRUE(w.canvas.ok()) << w.canvas.error();
+    w.renderer.setTextureBudget(16u << 20);
+    w.play(6);  // past the loading card, and the lamp's whole swing met
+    const std::uint64_t turned = w.turned.made();
+    ASSERT_GT(turned, 10u);
+    w.made = 0;
+    w.h.find("fishBowl").setLocalScale({1.25f, 1.25f});
+    w.play(4);
+    EXPECT_GE(w.made, 1u) << "the grown bowl is made at the size it is drawn";
+    EXPECT_LE(w.turned.made() - turned, 2u);
+    EXPECT_TRUE(w.h.errors().empty()) << w.h.errors().front();
+}
+
+// A turned picture is kept for the angles it comes back to: a thing turned once through angles it does not
+// meet again (a guest tumbling past) keeps none of them, one that rocks to and fro through them keeps them
+// once its swing is known, and a picture drawn upright again keeps none a few seconds later, while the
+// lamp's swing keeps its angles.
+TEST(DirtyFrames, TurnedPicturesAreKeptOnlyForAnglesThatComeRoundAgain) {
+    InPlace w;
+    ASSERT_TRUE(w.canvas.ok()) << w.canvas.error();
+    w.play(10);  // past the loading card, and the lamp's swing met twice over
+    const std::size_t lamp = w.turned.bytes();
+    ASSERT_GT(lamp, 0u);
+
+    SceneObject& bowl = w.h.find("fishBowl");
+    auto turn = [&](int from, int to) {
+        for (int angle = from; angle != to; angle += from < to ? 1 : -1) {
+            bowl.setLocalRotation(static_cast<float>(angle));
+            w.frames(1);
         }
     };
-    swing(6);  // past the loading card, and the lamp's whole swing met
-    const std::uint64_t turned = renderer.turnedPictures().made();
-    ASSERT_GT(turned, 10u);
-    made = 0;
-    h.find("fishBowl").setLocalScale({1.25f, 1.25f});
-    swing(4);
-    EXPECT_GE(made, 1u) << "the grown bowl is made at the size it is drawn";
-    EXPECT_LE(renderer.turnedPictures().made() - turned, 2u);
-    EXPECT_TRUE(h.errors().empty()) << h.errors().front();
+    const std::uint64_t made = w.turned.made();
+    turn(1, 9);
+    EXPECT_GE(w.turned.made() - made, 8u) << "each angle is turned for its own copy (the fish's too)";
+    EXPECT_EQ(w.turned.bytes(), lamp) << "and none is kept";
+    // Rocked to and fro, its swing becomes known, and the angles it comes back to are kept.
+    for (int i = 0; i < 8; ++i) {
+        turn(8, 0);
+        turn(1, 9);
+    }
+    EXPECT_GT(w.turned.bytes(), lamp) << "angles come back to are kept";
+    const std::uint64_t reused = w.turned.reused();
+    turn(7, 0);
+    EXPECT_GE(w.turned.reused() - reused, 7u) << "and drawn from then on without turning";
+    const std::size_t withBowl = w.turned.bytes();
+
+    bowl.setLocalRotation(0);
+    w.play(5);  // a frame walks everything now and then
+    // The lamp may come back to an angle or two more meanwhile, each far smaller than the bowl's seven.
+    EXPECT_LT(w.turned.bytes(), withBowl - (withBowl - lamp) / 2) << "the bowl upright keeps none";
+    EXPECT_GE(w.turned.bytes(), lamp) << "the lamp keeps its swing";
+    EXPECT_TRUE(w.h.errors().empty()) << w.h.errors().front();
+}
+
+// The pool's ride rocks its rider through more turned copies than the budget holds: kept, they would push
+// one another out before they came round again. So none is kept while the ride rocks, and the lamp's
+// swing, which fits, was kept before.
+TEST(DirtyFrames, ARideWhoseSwingDoesNotFitTheBudgetKeepsNoTurnedPictures) {
+    InPlace w;
+    ASSERT_TRUE(w.canvas.ok()) << w.canvas.error();
+    w.play(kHotelLoading + 3);
+    ASSERT_GT(w.turned.bytes(), std::size_t{1} << 20) << "the lamp's swing";
+
+    walkTo(w.h, Place::Pool);
+    w.h.press("characterButton");
+    w.play(0.5);
+    const auto seat = w.h.find("pirate").get<Collider>()->worldBounds();
+    ASSERT_TRUE(seat);
+    w.h.dragTo("girl2", toReference({seat->centre().x, seat->max.y + 1.9f}), 0.3);
+    w.play(1);
+    ASSERT_EQ(w.h.find("pirate").get<AnimationPlayer>()->lastState(), "pirate") << "the ride rocks";
+    w.h.press("characterButton");  // the grid closed: its guests' scaled pictures go too
+    std::size_t most = 0;
+    const std::uint64_t made = w.turned.made();
+    for (int second = 0; second < 6; ++second) {
+        w.play(1);
+        if (second >= 2) most = std::max(most, w.turned.bytes());
+    }
+    EXPECT_GT(w.turned.made() - made, 100u) << "turned on every frame it rocks";
+    EXPECT_LT(most, std::size_t{1} << 20) << "and none of it kept";
+    EXPECT_TRUE(w.h.errors().empty()) << w.h.errors().front();
 }
 
 // The swinging lamp redraws where its turned pictures are not clear, its cord and its shade, not the clear

@@ -237,10 +237,14 @@ std::vector<SDL_Rect> Renderer::drawFrame(Engine& engine, bool onlyChanged) {
     SDL_RenderSetClipRect(&sdl_, nullptr);
     debug_.draw(sdl_, texts_, engine, worldToScreen_);
     // The texts and pictures of kept subtrees were not looked up, so they do not count as drawn: nothing is
-    // let go.
-    if (!keptAny_) texts_.sweep();
+    // let go, turned pictures neither.
+    if (!keptAny_) {
+        texts_.sweep();
+        turned_.keepOnlyDrawnIn(list_);
+    }
     texts_.firstFrameDrawn();
-    if (textureBudget_ > 0 && !keptAny_ && pictures_.evict(textureBudget_) > 0) releaseFreedMemory();
+    const bool evicted = textureBudget_ > 0 && !keptAny_ && pictures_.evict(textureBudget_) > 0;
+    if (turned_.takeFreed() || evicted) releaseFreedMemory();
     forgetTurnedCopiesOfLetGo();
     std::swap(shown_, list_);
     std::swap(shownVisits_, visits_);
