@@ -1,11 +1,16 @@
 // A sound for every action: each action of the hotel's table, played through scripted input on the real
 // scene, answers with its own clip; the ones the game's rules leave silent stay so with childFixes off.
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
+#include <AL/al.h>
 #include <gtest/gtest.h>
 
+#include "platform/audio/audio_module.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/clip_decoders.h"
 #include "support/harness.h"
 
 namespace hotel::test {
@@ -67,6 +72,47 @@ TEST_P(ActionSound, WithChildFixesOffOnlyTheContentsOwnSoundsPlay) { EXPECT_EQ(p
 
 INSTANTIATE_TEST_SUITE_P(Hotel, ActionSound, ::testing::ValuesIn(kActions),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every guest carries the sources of its three tunes, and a scene holds far more of them than a child
+// plays: a clip is decoded the first time it is played, and that play is the whole of it.
+TEST(ActionSound, AGuestsTuneIsDecodedWhenFirstPlayedAndPlaysWhole) {
+    Harness h("RestaurantScene");
+    ClipLibrary& clips = h->module<AudioModule>()->clips();
+    auto pcmOf = [&](const std::string& id) {
+        const auto file = clips.locate(id);
+        return file ? decodeWav(*file).pcm : std::nullopt;
+    };
+    // The bytes of the clips played so far, decoded; the music is streamed from its file.
+    auto playedBytes = [&] {
+        const auto played = h.clips();
+        std::size_t bytes = 0;
+        for (const std::string& id : std::set<std::string>(played.begin(), played.end()))
+            if (const auto pcm = pcmOf(id); pcm && pcm->samples.size() * 2 <= ClipLibrary::kStreamBytes)
+                bytes += pcm->samples.size() * 2;
+        return bytes;
+    };
+    h.advance(kHotelLoading);
+    EXPECT_EQ(clips.decodedBytes(), playedBytes()) << "no tune is decoded before a guest plays it";
+
+    h.script(toRoom(3) + kGrid + "drag man1 -> 300 480 0.4\nwait 1.5\ndrag guitar -> man1 0.6\nwait 0.5\n");
+    AudioSource& source = *h.find("man1/guitar").get<AudioSource>();
+    ASSERT_TRUE(source.isPlaying());
+    EXPECT_EQ(clips.decodedBytes(), playedBytes()) << "the guitar's tune alone of the three";
+    const auto tune = pcmOf("guitar_tune");
+    ASSERT_TRUE(tune);
+    const auto al = source.alState();
+    ASSERT_TRUE(al && al->playing && al->buffer != 0);
+    ALint bytes = 0, rate = 0, channels = 0, bits = 0;
+    alGetBufferi(al->buffer, AL_SIZE, &bytes);
+    alGetBufferi(al->buffer, AL_FREQUENCY, &rate);
+    alGetBufferi(al->buffer, AL_CHANNELS, &channels);
+    alGetBufferi(al->buffer, AL_BITS, &bits);
+    EXPECT_EQ(static_cast<std::size_t>(bytes), tune->samples.size() * 2) << "every sample of its file";
+    EXPECT_EQ(rate, tune->sampleRate);
+    EXPECT_EQ(channels, tune->channels);
+    EXPECT_EQ(bits, 16);
+    EXPECT_TRUE(h.errors().empty()) << h.errors().front();
+}
 
 // The second bed stays silent, as the rules say.
 TEST(ActionSound, TheSecondBedSnoresNot) {

@@ -296,7 +296,7 @@ TEST(AudioSilent, TheGameRunsOnRecordsEveryRequestAndSaysSoOnce) {
 // A window opens its sound device once its first frame is shown. Until then nothing is decoded or heard,
 // yet every request is recorded; once it opens, each source has its settings, the music the scene started
 // plays from its start (recorded once), a source stopped meanwhile stays quiet, and a clip that cannot be
-// decoded is said then.
+// decoded is said when it is first played.
 TEST(AudioLater, WhatWasAskedBeforeTheDeviceOpenedFollowsOnceItHas) {
     Engine engine(fixtureConfig());
     AudioOptions later;
@@ -327,9 +327,11 @@ TEST(AudioLater, WhatWasAskedBeforeTheDeviceOpenedFollowsOnceItHas) {
     EXPECT_FALSE(source("room/speaker").alState()->playing);
     EXPECT_FLOAT_EQ(source("sound").alState()->gain, 0.2f);
     EXPECT_EQ(played(engine), (std::vector<Played>{{"fx_hum", "sound/music", 0}, {"fx_hum", "room/speaker", 0.1}}));
-    EXPECT_EQ(linesContaining(engine, "cannot decode clip 'fx_broken'"), 1u);
+    EXPECT_EQ(linesContaining(engine, "fx_broken"), 0u) << "a clip is decoded when it is first played";
     source("broken").play();
     EXPECT_FALSE(source("broken").isPlaying());
+    EXPECT_EQ(linesContaining(engine, "cannot decode clip 'fx_broken'"), 1u);
+    source("broken").play();
     EXPECT_EQ(linesContaining(engine, "fx_broken"), 1u) << "said once";
 
     source("sound").playOneShot({"fx_tone"});

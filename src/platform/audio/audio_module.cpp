@@ -25,15 +25,23 @@ const Clip* AudioModule::clip(const std::string& id, const std::string& requeste
         return nullptr;
     }
     if (const Clip* found = clips_.find(id)) return found;
+    reportMissing(id, requester);
+    return nullptr;
+}
+
+void AudioModule::look(const std::string& id, const std::string& requester) {
+    if (!id.empty() && !clips_.look(id)) reportMissing(id, requester);
+}
+
+void AudioModule::reportMissing(const std::string& id, const std::string& requester) {
     // A file that is there but broken was already reported by the library.
-    if (clips_.locate(id)) return nullptr;
+    if (clips_.locate(id)) return;
     const auto file = engine_.assets().clipFile(id);
     if (file.extension() == ".sound")
         reportOnce("clip\n" + id, "audio: clip '" + id + "' (asked for by '" + requester + "') has a recipe, " +
                            file.string() + ", but was never rendered; it is not heard");
     else
         reportOnce("clip\n" + id, "audio: no clip '" + id + "' (asked for by '" + requester + "'); it is not heard");
-    return nullptr;
 }
 
 void AudioModule::afterSequences(float) { device_.feedStreams(); }

@@ -29,6 +29,9 @@ public:
     // The clip of an id, decoded once; nothing when there is none. A missing clip is said once per id
     // (an unset one once per `requester`), and never on top of the library's own line for a broken file.
     const Clip* clip(const std::string& id, const std::string& requester);
+    // The same check without decoding the clip, which clip() decodes when it is first played: a missing
+    // one is said now, as clip() would say it.
+    void look(const std::string& id, const std::string& requester);
     // For a request that cannot be heard: it still goes into the record.
     void recordUnheard(const std::string& clip, const std::string& source);
     // Streamed music is fed every frame, and between frames before its queue runs dry.
@@ -40,6 +43,8 @@ public:
     void reportOnce(const std::string& key, const std::string& text, LogLevel level = LogLevel::Error);
 
 private:
+    void reportMissing(const std::string& id, const std::string& requester);
+
     Engine& engine_;
     // The library goes before the device (members are destroyed in reverse).
     AudioDevice device_;

@@ -39,20 +39,15 @@ Voice& AudioSource::voice(AudioModule& audio) {
         voice_->setGain(heardGain());
         voice_->setPitch(pitch_);
         voice_->setLooping(loop_);
-        resolveClip(audio);
     }
     return *voice_;
 }
 
-void AudioSource::resolveClip(AudioModule& audio) {
-    // An unset clip is only worth a line when someone asks to hear it.
-    voice_->setClip(clip_.empty() ? nullptr : audio.clip(clip_.id, object().path()));
-    startedAt_.reset();
-}
-
 void AudioSource::setClip(ClipId clip) {
     clip_ = std::move(clip);
-    if (AudioModule* a = audio(); a && voice_) resolveClip(*a);
+    // Looked up, and decoded, when it is first played.
+    if (voice_) voice_->setClip(nullptr);
+    startedAt_.reset();
 }
 
 void AudioSource::setVolume(float volume) {
@@ -95,6 +90,7 @@ void AudioSource::play() {
     if (!a) return recordWithoutAudio(clip_.id, path);
     Voice& v = voice(*a);
     v.setLabel(path);
+    // Decoded now, the first time it is played: a scene holds clips it may never play (every guest's tunes).
     if (v.clip() == nullptr || v.clip()->id() != clip_.id) v.setClip(a->clip(clip_.id, path));
     if (v.clip() == nullptr) {
         startedAt_.reset();
@@ -150,8 +146,11 @@ void AudioSource::dump(JsonOut slot) const {
 
 void AudioSource::onAttached() {
     volume_ = std::clamp(volume_, 0.0f, 1.0f);
-    // Decodes the clip now, so that play never waits for it.
-    if (AudioModule* a = audio()) voice(*a);
+    // Its source and settings now, and whether its clip is there; the clip is decoded when first played.
+    if (AudioModule* a = audio()) {
+        voice(*a);
+        a->look(clip_.id, object().path());
+    }
 }
 
 void AudioSource::onLiveChanged(bool live) {

@@ -27,7 +27,7 @@ public:
     bool playWhenShown = false;
 
     const ClipId& clip() const { return clip_; }
-    void setClip(ClipId clip);  // stops the source's own clip
+    void setClip(ClipId clip);  // stops the source's own clip; the new one is decoded when first played
     float volume() const { return volume_; }
     void setVolume(float volume);  // clamped to 0..1
     float pitch() const { return pitch_; }
@@ -64,7 +64,6 @@ private:
     Engine* engineOrNull() const;
     AudioModule* audio() const;
     Voice& voice(AudioModule& audio);  // made on first need, so a request before attaching still plays
-    void resolveClip(AudioModule& audio);
     // False, said once, for a source that may not play now.
     bool admit(const std::string& path);
     void recordWithoutAudio(const std::string& clip, const std::string& path);

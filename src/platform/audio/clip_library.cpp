@@ -2,6 +2,7 @@
 #include "platform/audio/clip_library.h"
 
 #include <cassert>
+#include <cstdint>
 #include <vector>
 
 #include "platform/audio/audio_device.h"
@@ -36,19 +37,48 @@ std::optional<std::filesystem::path> ClipLibrary::locate(const std::string& id) 
     return std::nullopt;
 }
 
+std::size_t ClipLibrary::decodedBytes() const {
+    const auto bytesOf = [](const std::optional<Clip>& clip) {
+        return clip && !clip->streamed() ? clip->frames() * static_cast<std::size_t>(clip->channels()) * sizeof(std::int16_t)
+                                         : 0;
+    };
+    std::size_t bytes = 0;
+    for (const auto& [id, e] : clips_)
+        if (!e.failed) bytes += bytesOf(e.clip) + bytesOf(e.whole);
+    return bytes;
+}
+
 const Clip* ClipLibrary::find(const std::string& id) {
     auto found = clips_.find(id);
-    if (found == clips_.end()) {
-        Entry e;
-        if (device_.waitingToOpen()) {
-            e.waiting = locate(id).has_value();
-            if (e.waiting) e.clip.emplace(id);
-        } else {
-            e.clip = load(id);
-        }
-        found = clips_.emplace(id, std::move(e)).first;
+    if (found == clips_.end()) found = clips_.emplace(id, Entry{}).first;
+    else if (!found->second.later) return found->second.clip && !found->second.failed ? &*found->second.clip : nullptr;
+    Entry& e = found->second;
+    e.later = false;
+    if (device_.waitingToOpen()) {
+        e.waiting = locate(id).has_value();
+        if (e.waiting) e.clip.emplace(id);
+    } else {
+        e.clip = load(id);
     }
-    return found->second.clip && !found->second.failed ? &*found->second.clip : nullptr;
+    return e.clip ? &*e.clip : nullptr;
+}
+
+bool ClipLibrary::look(const std::string& id) {
+    if (auto found = clips_.find(id); found != clips_.end())
+        return found->second.later || (found->second.clip && !found->second.failed);
+    Entry& e = clips_[id];
+    const auto file = locate(id);
+    if (!file) return false;
+    // Its header alone is read, which is little; nothing at all before the device opens (the first frame).
+    if (file->extension() == ".wav" && !device_.waitingToOpen()) {
+        std::string why;
+        if (!WavStream::layoutOf(*file, why)) {
+            log_.error("audio: cannot decode clip '" + id + "' from " + file->string() + ": " + why);
+            return false;
+        }
+    }
+    e.later = true;
+    return true;
 }
 
 void ClipLibrary::decodeWaiting() {

@@ -30,8 +30,14 @@ public:
     const Clip* find(const std::string& id);
     // For load-time checks: true when find() gives a clip. Decodes it now, so play never waits for it.
     bool exists(const std::string& id) { return find(id) != nullptr; }
+    // Looks for the clip of an id without decoding it: find() decodes it when it is first played (a scene's
+    // sources hold clips they may never play). False when no file holds it, or, once the device is open,
+    // when the file is not a WAV it can read (said here, once).
+    bool look(const std::string& id);
 
     std::optional<std::filesystem::path> locate(const std::string& id) const;
+    // The samples held decoded (in AL, or only counted on a silent device): streamed clips hold none.
+    std::size_t decodedBytes() const;
 
     // Clips whose samples take more than this are streamed from their files by the voice that plays them.
     static constexpr std::size_t kStreamBytes = 1u << 20;
@@ -53,6 +59,7 @@ private:
     struct Entry {
         std::optional<Clip> clip;  // none: a failure remembered, so a missing clip is not searched for on every press
         bool waiting = false;      // found, to be decoded once the device opens
+        bool later = false;        // found by look(), to be decoded by the first find()
         bool failed = false;       // could not be decoded then
         std::optional<Clip> whole; // a streamed clip decoded whole, once it was played as a one-shot
     };
