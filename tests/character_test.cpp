@@ -160,9 +160,7 @@ TEST(Seats, AGuestLetGoLowOverASeatSitsOnItsTop) {
                          Case{"stool", Place::Cafe, "dropLayer", 1.5, std::nullopt, true}})
         for (const bool fixes : {true, false}) {
             SCOPED_TRACE(std::string(c.seat) + (c.from ? " from beside" : "") + (fixes ? ", childFixes on" : ", childFixes off"));
-            Harness h("RestaurantScene");
-            h->setSetting("childFixes", fixes ? "on" : "off");
-            h.advance(kHotelLoading);
+            Harness h = hotelWithChildFixes(fixes);
             walkTo(h, c.place);
             h.press("characterButton");
             h.advance(0.4);
@@ -219,9 +217,7 @@ TEST(Seats, ASecondGuestLetGoOverATakenToiletIsNotPutInTheFirstOnesPlace) {
 TEST(Boat, AGuestLetGoOverEitherEndSitsOnItsSeat) {
     for (const bool fixes : {true, false}) {
         SCOPED_TRACE(fixes ? "childFixes on" : "childFixes off");
-        Harness h("RestaurantScene");
-        h->setSetting("childFixes", fixes ? "on" : "off");
-        h.advance(kHotelLoading);
+        Harness h = hotelWithChildFixes(fixes);
         walkTo(h, Place::Pool);
         const Rect boat = *h.find("pirate").get<Collider>()->worldBounds();
         SceneObject& seat = h.find("pirate/seat");
@@ -535,9 +531,7 @@ INSTANTIATE_TEST_SUITE_P(Table, HeldThroughASwitch,
 TEST(Home, OpeningTheGridOverAGuestStandingInFrontLeavesItThere) {
     for (const bool fixes : {true, false}) {
         SCOPED_TRACE(fixes ? "childFixes on" : "childFixes off");
-        Harness h("RestaurantScene");
-        h->setSetting("childFixes", fixes ? "on" : "off");
-        h.advance(kHotelLoading);
+        Harness h = hotelWithChildFixes(fixes);
         h.press("characterButton");
         h.advance(1.0);
         h.dragTo("woman1", {1240, 450}, 0.25);  // in front of the last home

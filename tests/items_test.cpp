@@ -208,9 +208,7 @@ TEST(Towel, HungQuicklyOrSlowlyHangsAndSoundsOnce) {
         for (const bool fixes : {true, false}) {
             SCOPED_TRACE(std::to_string(c.seconds) + " s, " + std::to_string(c.above) + " above" +
                          (fixes ? "" : ", childFixes off"));
-            Harness h("RestaurantScene");
-            h->setSetting("childFixes", fixes ? "on" : "off");
-            h.advance(kHotelLoading);
+            Harness h = hotelWithChildFixes(fixes);
             walkTo(h, Place::Room1);
             const Vec2 bar = h.find("towelholder").get<Collider>()->worldBounds()->centre();
             const double before = h->time();
@@ -298,9 +296,7 @@ TEST(Items, FoodCarriedToTheLipsIsEatenAndFoodDroppedOnThemIsNot) {
 TEST(Items, FoodLetGoOnAGuestIsEatenAndFoodCarriedPastIsNot) {
     for (const bool fixes : {true, false}) {
         SCOPED_TRACE(fixes ? "childFixes on" : "childFixes off");
-        Harness h("RestaurantScene");
-        h->setSetting("childFixes", fixes ? "on" : "off");
-        h.advance(kHotelLoading);
+        Harness h = hotelWithChildFixes(fixes);
         walkTo(h, Place::Cafe);
         placeCharacter(h, "woman1", 3.9f, -2.2f);  // over the sofa
         ASSERT_EQ(h.find("woman1").parent()->name(), "sofa");
@@ -370,9 +366,7 @@ TEST(Items, AThingInAHandStaysInSightWhileTheGuestSits) {
     for (const char* thing : {"pencilImage", "suitcaseImage"})
         for (const bool fixes : {true, false}) {
             SCOPED_TRACE(std::string(thing) + (fixes ? "" : ", childFixes off"));
-            Harness h("RestaurantScene");
-            h->setSetting("childFixes", fixes ? "on" : "off");
-            h.advance(kHotelLoading);
+            Harness h = hotelWithChildFixes(fixes);
             placeCharacter(h, "boy1", -2.0f);
             SceneObject& boy = h.find("boy1");
             SceneObject& standingHand = partOf(h, "boy1", "hand");
@@ -429,9 +423,7 @@ TEST(Items, AThingLetGoAboveASeatedGuestsHandIsTaken) {
             for (const bool fixes : {true, false}) {
                 SCOPED_TRACE(std::string(thing) + " let go " + std::to_string(above) + " above" +
                              (fixes ? "" : ", childFixes off"));
-                Harness h("RestaurantScene");
-                h->setSetting("childFixes", fixes ? "on" : "off");
-                h.advance(kHotelLoading);
+                Harness h = hotelWithChildFixes(fixes);
                 placeCharacter(h, "boy1", -6.0f);
                 h.dragTo("boy1", toReference(topOf(h, "benchCollider") + Vec2{-1.0f, 1.9f}), 0.3);
                 h.advance(1.5);
@@ -451,9 +443,7 @@ TEST(Items, AThingLetGoAboveASeatedGuestsHandIsTaken) {
 TEST(Items, ASuitcaseInAHandLeavesTheGuestsChestToTheFinger) {
     for (const bool fixes : {true, false}) {
         SCOPED_TRACE(fixes ? "childFixes on" : "childFixes off");
-        Harness h("RestaurantScene");
-        h->setSetting("childFixes", fixes ? "on" : "off");
-        h.advance(kHotelLoading);
+        Harness h = hotelWithChildFixes(fixes);
         placeCharacter(h, "girl1", -6.0f);
         SceneObject& girl = h.find("girl1");
         SceneObject& hand = partOf(h, "girl1", "hand");
@@ -522,9 +512,7 @@ TEST(Food, EachFollowsTheFingerFromWhereItLiesOntoATablePlate) {
         for (const bool fixes : {true, false}) {
             if (!fixes && std::string(c.food) != "cupcake") continue;
             SCOPED_TRACE(std::string(c.food) + (fixes ? "" : ", childFixes off"));
-            Harness h("RestaurantScene");
-            h->setSetting("childFixes", fixes ? "on" : "off");
-            h.advance(kHotelLoading);
+            Harness h = hotelWithChildFixes(fixes);
             walkTo(h, Place::Cafe);
             SceneObject& food = h.find(c.food);
             SceneObject& plate = h.find(std::string("panel2/dropLayer/") + c.plate);
@@ -560,9 +548,7 @@ TEST(Food, LetGoAboveAPlateAndFallingOntoItIsServed) {
     for (const double seconds : {0.15, 0.5, 0.8})
         for (const bool fixes : {true, false}) {
             SCOPED_TRACE(std::to_string(seconds) + " s" + (fixes ? "" : ", childFixes off"));
-            Harness h("RestaurantScene");
-            h->setSetting("childFixes", fixes ? "on" : "off");
-            h.advance(kHotelLoading);
+            Harness h = hotelWithChildFixes(fixes);
             walkTo(h, Place::Cafe);
             const double before = h->time();
             h.dragTo("juice", {1325, 190}, seconds);  // above the shelf's plate
@@ -921,9 +907,7 @@ TEST(Instruments, OneNeverPickedUpComesBackWhereItLay) {
 TEST(Instruments, AGuestCarriedPastTheShelfTakesNoneUp) {
     for (const bool fixes : {true, false}) {
         SCOPED_TRACE(fixes ? "childFixes on" : "childFixes off");
-        Harness h("RestaurantScene");
-        h->setSetting("childFixes", fixes ? "on" : "off");
-        h.advance(kHotelLoading);
+        Harness h = hotelWithChildFixes(fixes);
         walkTo(h, Place::Room3);
         placeCharacter(h, "man1", 5.0f, -0.5f);  // over the sofa
         SceneObject& man = h.find("man1");
@@ -945,9 +929,7 @@ TEST(Instruments, AGuestCarriedPastTheShelfTakesNoneUp) {
 TEST(Instruments, ATuneIsHeardOnceWhenItsPlayerIsCarriedOntoTheStage) {
     for (const bool fixes : {true, false}) {
         SCOPED_TRACE(fixes ? "childFixes on" : "childFixes off");
-        Harness h("RestaurantScene");
-        h->setSetting("childFixes", fixes ? "on" : "off");
-        h.advance(kHotelLoading);
+        Harness h = hotelWithChildFixes(fixes);
         walkTo(h, Place::Room3);
         placeCharacter(h, "woman1", 5.0f, -0.5f);  // over the sofa
         h.dragTo("woman1", toReference({-8.0f, -1.5f}), 0.3);

@@ -16,6 +16,13 @@ namespace hotel::test {
 
 std::filesystem::path fixtureContent() { return std::filesystem::path(HOTEL_SOURCE_DIR) / "tests/fixtures/content"; }
 
+Harness hotelWithChildFixes(bool on) {
+    Harness h("RestaurantScene");
+    h->setSetting("childFixes", on ? "on" : "off");
+    h.advance(kHotelLoading);
+    return h;
+}
+
 Harness::Harness(const std::string& scene, std::optional<std::filesystem::path> content, std::uint64_t seed,
                  std::optional<std::filesystem::path> prefs)
     : Harness(scene, [&] {

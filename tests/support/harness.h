@@ -77,4 +77,7 @@ private:
     std::unique_ptr<Engine> engine_;
 };
 
+// The hotel past its loading card, with childFixes on or off: for tests that check a mend both ways.
+Harness hotelWithChildFixes(bool on);
+
 }  // namespace hotel::test
